@@ -1,0 +1,77 @@
+// The program-wide variables of kliv. All numbers are single-precision, as the game computes
+// with them; a value used as an index, colour or count is rounded where it is used.
+// Grouped by lifetime: the program run, a game, a level attempt.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace kliv {
+
+// Input modes: what steers the bubble (inputMode holds one of them).
+constexpr float kKeyboard = 1, kJoystick = 2, kReplay = 3;
+
+struct GameState {
+  // ---- program run (reset only by the full restart) ----
+  float delayCount = 0;           // idle passes per clock second, measured at start-up
+  std::string dataDir = "DAT\\";  // prefix of the code file and the level files
+  float lastLevel = 0;            // levels are 0..lastLevel
+  std::vector<std::string> levelCodes;  // access codes (cp437), index 0..lastLevel
+  float inputMode = kKeyboard;
+  float savedInputMode = 0;  // > 0 exactly while a recorded solution is replayed
+  float cheatMode = 0;
+  float collisionsOff = 0;
+  // Joystick calibration.
+  float joyLeftX = 0, joyRightX = 0, joyUpY = 0, joyDownY = 0;
+  float portAtRelease = 0, portBeforePress = 0;
+  // Keypad indicator of a replay: the code highlighted last, kept from one replay to the next,
+  // and the colour of the cell being filled.
+  float shownKeyCode = 0;
+  float cellColour = 0;
+  // Position and direction tables of the level specials: cleared by the full level start only,
+  // so a restart after a burst finds them as the last attempt left them.
+  std::array<float, 6> positionTable{};
+  std::array<float, 6> directionTable{};
+
+  // ---- game ----
+  float currentLevel = 0;
+  float gameStartLevel = 0;
+  float lives = 0;
+
+  // ---- level (set by the level loader) ----
+  float specialNumber = 0;
+  float firstPass = 0;      // first-pass flag of the level specials
+  std::string levelText;    // "005": names the level's files
+  float steeringAcceleration = 0;
+  float verticalForce = 0;
+  float horizontalFriction = 0;
+  float horizontalDrift = 0;
+  float verticalFriction = 0;
+  float brakeStrength = 0;
+  float reboundFactor = 0;
+  float exitX = 0, exitY = 0;
+  float timeFlag = 0, timeLeft = 0;
+
+  // ---- bubble (a level attempt) ----
+  float bubbleX = 0, bubbleY = 0;  // bubble centre
+  float vx = 0, vy = 0;            // velocity
+  float sizeFactor = 0;
+  float drawnSizeFactor = 0;
+  float bubbleRadius = 0;
+  float lastDrawnX = 0, lastDrawnY = 0;  // last drawn position
+  float drawnVx = 0, drawnVy = 0;        // drawn velocity
+  float aspect = 1;
+  float wobblePhase = 0;
+  float verticalFlag = 0, horizontalFlag = 0;  // rebound flags
+  float contactColour = 0;
+  float dirX = 0, dirY = 0;  // direction indicator vector, kept for erasing it next pass
+  float steeringCode = 0;    // the scan code that steered the latest pass (traces, recorder)
+
+  // ---- level start ----
+  float introFlag = 0;       // 1 from the full entry until the level intro page has shown
+  float exitAppearFlag = 0;  // 1 between the status band and the exit coming into view
+  float facePhase = 0, faceAngle = 0;  // the intro page's face being drawn
+};
+
+}  // namespace kliv

@@ -1,0 +1,38 @@
+#include <iostream>
+
+#include "frame/host/headless.h"
+#include "frame/host/options.h"
+#include "frame/pc/pc.h"
+#include "frame/pc/transfer.h"
+#ifdef KLIV_HAVE_WINDOW
+#include "frame/host/window.h"
+#endif
+
+namespace kliv {
+
+std::unique_ptr<Host> makeHost(const HostOptions& options, Pc& pc) {
+  const std::optional<int> clock = parseClock(options.clock);
+  if (!clock) {
+    std::cerr << options.programName << ": --clock " << options.clock << " is not a time HH:MM:SS\n";
+    throw ProgramEnd(2);
+  }
+  pc.files.root = findDataRoot(options.exeDir);
+  pc.startOfDay = static_cast<int64_t>(*clock) * kNanosPerSecond;
+  pc.costs = Costs{}.scaled(options.speed);
+
+  std::unique_ptr<Host> host;
+  if (options.headless) {
+    host = makeHeadlessHost(options, pc);
+  } else {
+#ifdef KLIV_HAVE_WINDOW
+    host = makeWindowHost(options, pc);
+#else
+    std::cerr << options.programName << ": this build has no window backend; run it with --headless\n";
+    throw ProgramEnd(2);
+#endif
+  }
+  pc.host = host.get();
+  return host;
+}
+
+}  // namespace kliv

@@ -1,0 +1,105 @@
+// Input scripts: keys, joystick moves, waits, screenshots and expectations at virtual times. A
+// script is parsed whole before the run starts; a runner then plays it against a Pc, advanced
+// by whichever host drives the Pc at each of its synchronisation points.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/host/keys.h"
+
+namespace kliv {
+
+class Pc;
+struct HostOptions;
+
+enum class ScriptOp {
+  Wait,         // wait SECONDS
+  WaitText,     // wait-text "TEXT" [SECONDS]
+  Press,        // press KEY
+  Down,         // down KEY
+  Up,           // up KEY
+  Type,         // type TEXT
+  Shot,         // shot FILE.png
+  ExpectText,   // expect-text "TEXT"
+  ExpectPixel,  // expect-pixel X Y COLOUR
+  Stick,        // stick X Y
+  Button,       // button N down|up
+  Quit,         // quit
+};
+
+struct ScriptCommand {
+  ScriptOp op = ScriptOp::Quit;
+  int line = 0;          // 1-based line in the script file
+  std::string source;    // the command as written, without its comment, for messages
+  double seconds = 0;    // Wait; WaitText's limit
+  std::string text;      // code page 437: WaitText, ExpectText, Type; the file name (UTF-8) for Shot
+  KeyInfo key;           // Press, Down, Up
+  int x = 0, y = 0;      // ExpectPixel, Stick
+  int value = 0;         // ExpectPixel's colour, Button's number
+  bool down = false;     // Button
+};
+
+struct Script {
+  std::string name;  // as messages name the file
+  std::vector<ScriptCommand> commands;
+};
+
+constexpr double kWaitTextDefaultSeconds = 120;
+constexpr double kKeyHoldSeconds = 0.05;   // press and type: up this long after down
+constexpr double kTypeStepSeconds = 0.1;   // type: from one character's down to the next
+
+// Parses a whole script (UTF-8). On a bad line returns nullopt and sets error to
+// "NAME:LINE: what is wrong".
+std::optional<Script> parseScript(std::string_view utf8, const std::string& name, std::string& error);
+std::optional<Script> loadScript(const std::string& path, std::string& error);
+
+// Exit statuses of a scripted run.
+constexpr int kScriptDoneStatus = 0;     // quit, or the script came to its end
+constexpr int kScriptFailedStatus = 3;   // an expectation, a wait-text or a shot failed
+constexpr int kScriptInvalidStatus = 2;  // the script could not be read or parsed
+
+class ScriptRunner {
+ public:
+  explicit ScriptRunner(Script script);
+
+  // Executes every command whose virtual time has come. Delivers keys to pc.keyboard and moves
+  // to pc.gamePort directly (no service call, so no virtual time passes). Ends the run by
+  // throwing ProgramEnd: kScriptDoneStatus after quit or the last command, kScriptFailedStatus
+  // after a line on stderr naming the failed command.
+  void advance(Pc& pc);
+
+ private:
+  struct KeyEvent {
+    int64_t at = 0;
+    bool down = false;
+    KeyInfo key;
+  };
+
+  void start(Pc& pc, std::size_t index);
+  [[noreturn]] void failCommand(const ScriptCommand& c, const std::string& detail) const;
+
+  Script script_;
+  std::size_t next_ = 0;           // the next command to start
+  int64_t resumeAt_ = 0;           // the next command starts no earlier
+  std::deque<KeyEvent> keys_;      // key events of the running press or type, in time order
+  std::optional<std::size_t> waitingFor_;  // the command index of a wait-text in progress
+  int64_t waitDeadline_ = 0;
+};
+
+// The runner of --script, or null without one. A script that cannot be read or parsed is named
+// on stderr and ends the run with kScriptInvalidStatus before anything starts.
+std::unique_ptr<ScriptRunner> scriptRunnerFor(const HostOptions& options);
+
+// The blink phase of the text mode, about 2 Hz in virtual time.
+bool blinkPhaseOn(const Pc& pc);
+
+// The colour index of the shown page at (x, y), -1 outside the screen or in the text mode.
+int shownPixel(const Pc& pc, int x, int y);
+
+}  // namespace kliv

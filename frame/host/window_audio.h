@@ -1,0 +1,37 @@
+// The window's speaker: an SDL audio device whose callback plays the scheduled tones in order.
+// Failing to open a device leaves the program running without sound.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace kliv {
+
+struct Tone;
+
+class WindowAudio {
+ public:
+  // volume 0..1: 0.5 gives a square at a third of full scale.
+  WindowAudio(bool mute, double volume);
+  ~WindowAudio();
+  WindowAudio(const WindowAudio&) = delete;
+  WindowAudio& operator=(const WindowAudio&) = delete;
+
+  // Queues the tone's frequency and its duration counted in output samples.
+  void play(const Tone& tone);
+  // Lets the device go (another program wants it) and takes it again; queued tones are dropped.
+  void release();
+  void reopen();
+
+ private:
+  struct Shared;
+  void open();
+
+  bool mute_;
+  double volume_;
+  bool subsystem_ = false;
+  uint32_t device_ = 0;
+  std::unique_ptr<Shared> shared_;
+};
+
+}  // namespace kliv

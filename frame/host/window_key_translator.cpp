@@ -1,0 +1,100 @@
+#include "frame/host/window_key_translator.h"
+
+#include <array>
+#include <string>
+
+#include "frame/host/keys.h"
+#include "frame/pc/cp437.h"
+#include "frame/pc/keyboard.h"
+
+namespace kliv {
+namespace {
+
+struct SteeringKey {
+  uint8_t letterScan;
+  uint8_t padScan;
+};
+constexpr std::array kSteeringBlock{
+    SteeringKey{16, scan::kPad7}, SteeringKey{17, scan::kPad8}, SteeringKey{18, scan::kPad9},
+    SteeringKey{30, scan::kPad4}, SteeringKey{31, scan::kPad5}, SteeringKey{32, scan::kPad6},
+    SteeringKey{44, scan::kPad1}, SteeringKey{45, scan::kPad2}, SteeringKey{46, scan::kPad3},
+};
+
+// Buffers a key without touching the latest scan code (which its key event set already).
+void bufferOnly(Keyboard& kb, uint8_t ch, uint8_t scanCode) {
+  const uint8_t latest = kb.latestScan;
+  kb.keyDown(scanCode, ch);
+  kb.latestScan = latest;
+}
+
+}  // namespace
+
+uint8_t KeyTranslator::reportedScan(const WindowKey& key) const {
+  if (letterSteering_ && key.kind == KeyKind::Text) {
+    for (const SteeringKey& s : kSteeringBlock)
+      if (s.letterScan == key.scan) return s.padScan;
+  }
+  return key.scan;
+}
+
+void KeyTranslator::keyDown(Keyboard& kb, const WindowKey& key, KeyModifiers mods) {
+  awaiting_ = Awaiting::Nothing;
+  const uint8_t reported = reportedScan(key);
+  switch (key.kind) {
+    case KeyKind::Modifier:
+      kb.latestScan = reported;
+      return;
+    case KeyKind::Extended:
+      kb.keyDown(key.scan, 0);
+      break;
+    case KeyKind::Fixed:
+      kb.keyDown(key.scan, key.ch);
+      break;
+    case KeyKind::Keypad:
+      kb.keyDown(key.scan, mods.numLock ? key.ch : 0);
+      break;
+    case KeyKind::Text:
+      kb.latestScan = reported;
+      if (mods.alt) {
+        // Alt with a character key is an extended key, as the BIOS buffers it.
+        bufferOnly(kb, 0, key.scan);
+      } else if (mods.ctrl) {
+        if (key.ch >= 'a' && key.ch <= 'z') bufferOnly(kb, static_cast<uint8_t>(key.ch - 'a' + 1), key.scan);
+      } else {
+        awaiting_ = Awaiting::Text;
+        awaitingScan_ = key.scan;
+        return;
+      }
+      break;
+  }
+  kb.latestScan = reported;
+  // Whatever text the system still sends for this key is already in the buffer.
+  awaiting_ = Awaiting::Swallow;
+}
+
+void KeyTranslator::keyUp(Keyboard& kb, const WindowKey& key) {
+  awaiting_ = Awaiting::Nothing;
+  kb.keyUp(reportedScan(key));
+}
+
+void KeyTranslator::text(Keyboard& kb, std::string_view utf8) {
+  if (awaiting_ == Awaiting::Swallow) {
+    awaiting_ = Awaiting::Nothing;
+    return;
+  }
+  const std::string chars = cp437(utf8);
+  for (char c : chars) {
+    const auto ch = static_cast<uint8_t>(c);
+    if (ch == 0) continue;
+    if (awaiting_ == Awaiting::Text) {
+      bufferOnly(kb, ch, awaitingScan_);
+      awaiting_ = Awaiting::Nothing;
+    } else {
+      // Text without a key of its own (an input method, a composed character): the key that
+      // would carry it, as a character entered on the keypad with Alt has none.
+      bufferOnly(kb, ch, keyForCharacter(ch).scan);
+    }
+  }
+}
+
+}  // namespace kliv

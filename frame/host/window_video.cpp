@@ -1,0 +1,204 @@
+#include "frame/host/window_video.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "frame/pc/transfer.h"
+
+namespace kliv {
+namespace {
+
+[[noreturn]] void noWindow(const char* what) {
+  std::cerr << "kliv: no window (" << what << "): " << SDL_GetError() << "\n";
+  throw ProgramEnd(1);
+}
+
+int linesOf(const Video& v) { return v.graphics() ? v.height : v.rows * 16; }
+
+}  // namespace
+
+WindowVideo::WindowVideo(const std::string& title) {
+  // Sharp pixels: the picture is scaled by repeating them, never by blurring.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+
+  std::optional<WindowGeometry> inherited;
+  if (const char* g = std::getenv(kWindowGeometryVariable)) inherited = parseGeometry(g);
+
+  WindowGeometry place;
+  if (inherited) {
+    place = *inherited;
+  } else {
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const PixelRect size = initialWindowSize(usable.w, usable.h);
+    place = {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), size.width,
+             size.height, false};
+  }
+  window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  if (!window_) noWindow("window");
+  SDL_SetWindowMinimumSize(window_, 320, 240);
+
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) noWindow("renderer");
+
+  SDL_ShowWindow(window_);
+  noteWindowedPlace();
+  if (place.fullscreen) setFullscreen(true);
+  needsRepaint_ = true;
+}
+
+WindowVideo::~WindowVideo() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+bool WindowVideo::changed(const Video& v, bool blinkOn) const {
+  if (!shown_.valid || shown_.mode != v.mode || shown_.dac != v.dac) return true;
+  if (v.graphics()) {
+    const std::vector<uint8_t>& page = v.pages[v.shownPage];
+    return page.size() != shown_.pixels.size() || std::memcmp(page.data(), shown_.pixels.data(), page.size()) != 0;
+  }
+  return shown_.blinkOn != blinkOn || shown_.cells != v.cells;
+}
+
+void WindowVideo::remember(const Video& v, bool blinkOn) {
+  shown_.mode = v.mode;
+  shown_.dac = v.dac;
+  shown_.blinkOn = blinkOn;
+  if (v.graphics()) {
+    shown_.pixels = v.pages[v.shownPage];
+    shown_.cells.clear();
+  } else {
+    shown_.cells = v.cells;
+    shown_.pixels.clear();
+  }
+  shown_.valid = true;
+}
+
+void WindowVideo::present(const Video& v, bool blinkOn) {
+  if (hidden_) return;
+  if (changed(v, blinkOn)) {
+    border_ = borderForLines(linesOf(v));
+    upload(presentFrame(v, blinkOn, border_));
+    remember(v, blinkOn);
+    needsRepaint_ = true;
+  }
+  if (needsRepaint_) draw();
+}
+
+void WindowVideo::upload(const Frame& frame) {
+  if (frame.width <= 0 || frame.height <= 0) return;
+  if (!texture_ || textureWidth_ != frame.width || textureHeight_ != frame.height) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width,
+                                 frame.height);
+    if (!texture_) {
+      std::cerr << "kliv: texture: " << SDL_GetError() << "\n";
+      textureWidth_ = textureHeight_ = 0;
+      return;
+    }
+    textureWidth_ = frame.width;
+    textureHeight_ = frame.height;
+  }
+  SDL_UpdateTexture(texture_, nullptr, frame.rgba.data(), frame.width * static_cast<int>(sizeof(uint32_t)));
+}
+
+void WindowVideo::draw() {
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (texture_) {
+    const PixelRect r = letterbox(outW, outH, frameAspect(textureWidth_, textureHeight_, border_));
+    const SDL_Rect dst{r.x, r.y, r.width, r.height};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  }
+  SDL_RenderPresent(renderer_);
+  needsRepaint_ = false;
+}
+
+void WindowVideo::handleWindowEvent(const SDL_Event& e) {
+  if (e.type != SDL_WINDOWEVENT) return;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      noteWindowedPlace();
+      needsRepaint_ = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      needsRepaint_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowVideo::noteWindowedPlace() {
+  if (fullscreen_ || hidden_) return;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
+void WindowVideo::setFullscreen(bool on) {
+  if (on == fullscreen_) return;
+  if (on) noteWindowedPlace();
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    std::cerr << "kliv: fullscreen: " << SDL_GetError() << "\n";
+    return;
+  }
+  fullscreen_ = on;
+  needsRepaint_ = true;
+}
+
+void WindowVideo::toggleFullscreen() { setFullscreen(!fullscreen_); }
+
+WindowGeometry WindowVideo::geometry() const {
+  WindowGeometry g = windowed_;
+  g.fullscreen = fullscreen_;
+  return g;
+}
+
+void WindowVideo::hide() {
+  noteWindowedPlace();
+  hidden_ = true;
+  SDL_HideWindow(window_);
+}
+
+void WindowVideo::show() {
+  const bool wasFullscreen = fullscreen_;
+  // Come back windowed at the old place first, so a window manager that forgot it is told again.
+  if (wasFullscreen) {
+    SDL_SetWindowFullscreen(window_, 0);
+    fullscreen_ = false;
+  }
+  SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+  hidden_ = false;
+  if (wasFullscreen) setFullscreen(true);
+  needsRepaint_ = true;
+}
+
+int WindowVideo::refreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate >= 24 &&
+      mode.refresh_rate <= 500)
+    return mode.refresh_rate;
+  return 60;
+}
+
+}  // namespace kliv

@@ -1,0 +1,71 @@
+// The window and its picture: an SDL window with a streaming texture of the presented frame,
+// letterboxed at 4:3, sharply scaled, resizable, with a desktop-fullscreen toggle.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frame/host/window_layout.h"
+#include "frame/pc/present.h"
+#include "frame/pc/video.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace kliv {
+
+class WindowVideo {
+ public:
+  // Opens the window where KLIV_WINDOW_GEOMETRY says, if it is set, else centred. Throws
+  // ProgramEnd(1) after a line on stderr when no window can be had.
+  explicit WindowVideo(const std::string& title);
+  ~WindowVideo();
+  WindowVideo(const WindowVideo&) = delete;
+  WindowVideo& operator=(const WindowVideo&) = delete;
+
+  // Shows the screen if it changed since the last time, or if the window needs repainting.
+  void present(const Video& video, bool blinkOn);
+  // Window events: size, exposure, position.
+  void handleWindowEvent(const SDL_Event& event);
+  void toggleFullscreen();
+
+  // Where the window is, for a program that should appear in its place.
+  WindowGeometry geometry() const;
+  void hide();
+  void show();
+  // The display's refresh rate in Hz (60 if it does not say).
+  int refreshRate() const;
+
+ private:
+  struct Shown {
+    DisplayMode mode = DisplayMode::Text80x25;
+    Dac dac{};
+    std::vector<uint8_t> pixels;
+    std::vector<TextCell> cells;
+    bool blinkOn = false;
+    bool valid = false;
+  };
+
+  bool changed(const Video& video, bool blinkOn) const;
+  void remember(const Video& video, bool blinkOn);
+  void upload(const Frame& frame);
+  void draw();
+  void setFullscreen(bool on);
+  void noteWindowedPlace();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0, textureHeight_ = 0;
+  int border_ = 0;
+  bool fullscreen_ = false;
+  bool hidden_ = false;
+  bool needsRepaint_ = true;
+  WindowGeometry windowed_;  // the place and size out of fullscreen
+  Shown shown_;
+};
+
+}  // namespace kliv

@@ -1,0 +1,29 @@
+// kliv: a bubble on a long journey.
+#include <iostream>
+
+#include "frame/control.h"
+#include "frame/host/options.h"
+#include "frame/pc/transfer.h"
+#include "frame/program.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  std::optional<kliv::HostOptions> options = kliv::parseHostOptions(argc, argv, error);
+  if (!options) {
+    std::cerr << "kliv: " << error << "\nTry 'kliv --help'.\n";
+    return 2;
+  }
+  if (options->help) {
+    std::cout << "Usage: kliv [OPTION]...\nThe game. Without options it opens its window.\n\n"
+              << kliv::hostOptionsHelp();
+    return 0;
+  }
+  // The program object is large (screen pages); keep it off the stack.
+  auto program = std::make_unique<kliv::Program>();
+  try {
+    std::unique_ptr<kliv::Host> host = kliv::makeHost(*options, program->pc);
+    return kliv::runKliv(*program);
+  } catch (const kliv::ProgramEnd& end) {
+    return end.status;  // the host gave up before the program started
+  }
+}

@@ -1,0 +1,31 @@
+// What each service of the emulated PC costs in virtual time. The whole program is paced by
+// these figures, like a real PC of one fixed speed: the calibration loop measures the same
+// delayCount on every host, and every animation paced by passes takes the same time everywhere.
+#pragma once
+
+#include <cstdint>
+
+namespace kliv {
+
+struct Costs {
+  // Nanoseconds of virtual time.
+  int64_t serviceCall = 20'000;    // fixed part of every drawing or text service
+  int64_t pixel = 60;              // each pixel a line, box, arc or block writes
+  int64_t fillPixel = 25;          // each pixel a flood fill or viewport fill writes
+  int64_t textCell = 40'000;       // each character cell printed
+  int64_t pixelRead = 30'000;      // one point query
+  int64_t paletteWrite = 400'000;  // index + three data bytes to the colour registers
+  int64_t keyPoll = 30'000;        // readKey
+  int64_t scanRead = 20'000;       // readScanCode
+  int64_t portRead = 40'000;       // game port and joystick queries
+  int64_t clockRead = 150'000;     // timeText, timeOfDay
+  int64_t loopStep = 50'000;       // the counting step of the delay calibration
+  int64_t delayPass = 200'000;     // one idle pass of calibratedDelay: a calibration pass
+  int64_t fieldRead = 100'000;     // one field of a data file
+  int64_t fileOpen = 2'000'000;    // opening a file
+
+  // The table scaled by 1/speed: speed 2 runs every unpaced loop twice as fast.
+  Costs scaled(double speed) const;
+};
+
+}  // namespace kliv

@@ -1,0 +1,50 @@
+// Pixel graphics on the indexed pages of Video: our own rasteriser, so a pixel read returns
+// exactly the colour index last drawn there. Coordinates, radii and colours given as floats are
+// rounded to the nearest integer (halves to even); a colour outside 0..15 keeps its low four bits.
+// Every routine clips to the graphics viewport and returns how many pixels it wrote, which the Pc
+// charges to the virtual clock. Drawing into a text cell forgets its shadow character.
+#pragma once
+
+#include <optional>
+
+#include "frame/pc/video.h"
+
+namespace kliv::draw {
+
+// Mode and pages.
+void setMode(Video& v, DisplayMode mode);  // clears, resets viewports, cursor and palette
+void clearScreen(Video& v);                // every pixel or cell blank, cursor home
+int setGraphicsViewport(Video& v, float x1, float y1, float x2, float y2, std::optional<float> fill);
+void resetGraphicsViewport(Video& v);
+void setPages(Video& v, int drawingPage, int shownPage);  // paged mode only
+
+// Drawing. kind of line: 0 line, 1 rectangle outline, 2 filled rectangle.
+int pset(Video& v, float x, float y, float colour);
+int line(Video& v, float x1, float y1, float x2, float y2, float colour, int kind);
+int lineTo(Video& v, float x2, float y2, float colour);
+
+// Arc angles in radians, counter-clockwise as seen on screen, 0 pointing right. A negative
+// angle means its absolute value plus a radius line from the centre to that end.
+struct ArcRange {
+  float start = 0, end = 0;
+};
+// aspect: nullopt for the mode's default (1 in 640 x 480, 0.7292 in 640 x 350).
+int circle(Video& v, float cx, float cy, float r, float colour, std::optional<ArcRange> arc,
+           std::optional<float> aspect);
+
+// Flood fill through 4-connected neighbours up to pixels of borderColour, clipped to the
+// viewport. A start pixel of the border colour fills nothing.
+int paint(Video& v, float x, float y, float paintColour, std::optional<float> borderColour);
+
+// Colour index 0..15, or -1 outside the graphics viewport.
+int point(const Video& v, float x, float y);
+
+enum class PutAction { Replace, Xor };
+// The block holds the part of the rectangle inside the viewport (empty if none is).
+Block getBlock(const Video& v, float x1, float y1, float x2, float y2);
+int putBlock(Video& v, float x, float y, const Block& block, PutAction action);
+
+// The default ellipse aspect of the current mode.
+float defaultAspect(const Video& v);
+
+}  // namespace kliv::draw

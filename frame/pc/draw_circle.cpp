@@ -1,0 +1,131 @@
+// Ellipse outlines and arcs.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "frame/pc/draw.h"
+#include "frame/pc/draw_line.h"
+#include "frame/pc/draw_pixels.h"
+
+namespace kliv::draw {
+
+using detail::coord;
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+struct Offset {
+  int dx, dy;  // from the centre, dy pointing up
+};
+
+// One quadrant of the outline, from the top (0, B) to the right end (A, 0): each step goes to the
+// neighbour right, down or diagonal whose distance from the true ellipse is smallest, so the
+// outline is 8-connected whatever the radii. The four mirrored quadrants meet on the axes and
+// close the curve.
+std::vector<Offset> quadrant(double rx, double ry) {
+  const int a = roundToInt(rx), b = roundToInt(ry);
+  const double ax2 = rx * rx, by2 = ry * ry;
+  // The error of a pixel is |x^2 b^2 + y^2 a^2 - a^2 b^2|, scaled so that round radii give the
+  // familiar residual of x^2 + y^2 - r^2.
+  const auto error = [&](int x, int y) {
+    const double fx = static_cast<double>(x), fy = static_cast<double>(y);
+    return std::abs(fx * fx * by2 + fy * fy * ax2 - ax2 * by2);
+  };
+  std::vector<Offset> out;
+  out.reserve(static_cast<std::size_t>(a) + b + 1);
+  int x = 0, y = b;
+  out.push_back({x, y});
+  while (x < a || y > 0) {
+    if (y == 0) {
+      ++x;
+    } else if (x == a) {
+      --y;
+    } else {
+      const double right = error(x + 1, y), down = error(x, y - 1), diagonal = error(x + 1, y - 1);
+      if (diagonal <= right && diagonal <= down) {
+        ++x;
+        --y;
+      } else if (right < down) {
+        ++x;
+      } else {
+        --y;
+      }
+    }
+    out.push_back({x, y});
+  }
+  return out;
+}
+
+// The whole outline, each pixel once.
+std::vector<Offset> outline(double rx, double ry) {
+  const std::vector<Offset> q = quadrant(rx, ry);
+  std::vector<Offset> all;
+  all.reserve(q.size() * 4);
+  for (const Offset& p : q) all.push_back(p);
+  for (const Offset& p : q)
+    if (p.dx != 0) all.push_back({-p.dx, p.dy});
+  for (const Offset& p : q)
+    if (p.dx != 0 && p.dy != 0) all.push_back({-p.dx, -p.dy});
+  for (const Offset& p : q)
+    if (p.dy != 0) all.push_back({p.dx, -p.dy});
+  return all;
+}
+
+// The parametric angle of an outline pixel, 0..2pi: x = rx cos t, y = ry sin t.
+double angleOf(const Offset& p, double rx, double ry) {
+  const double t = std::atan2(p.dy / std::max(ry, 1e-9), p.dx / std::max(rx, 1e-9));
+  return t < 0 ? t + kTwoPi : t;
+}
+
+bool inArc(double t, double start, double end) {
+  return start <= end ? (t >= start && t <= end) : (t >= start || t <= end);
+}
+
+}  // namespace
+
+int circle(Video& v, float cx, float cy, float r, float colour, std::optional<ArcRange> arc,
+           std::optional<float> aspect) {
+  v.lastX = cx;
+  v.lastY = cy;
+  if (!v.graphics()) return 0;
+  const int x0 = coord(cx), y0 = coord(cy);
+  const float radius = static_cast<float>(std::abs(coord(r)));
+  const float a = std::abs(aspect.value_or(defaultAspect(v)));
+  const float rx = a <= 1 ? radius : radius / a;
+  const float ry = a <= 1 ? radius * a : radius;
+  const uint8_t c = detail::colour(colour);
+  const auto plotOffset = [&](const Offset& p) { return detail::plot(v, x0 + p.dx, y0 - p.dy, c); };
+
+  if (!arc) {
+    int written = 0;
+    for (const Offset& p : outline(rx, ry)) written += plotOffset(p);
+    return written;
+  }
+
+  const bool startLine = arc->start < 0, endLine = arc->end < 0;
+  const float start = std::abs(arc->start), end = std::abs(arc->end);
+  // The pixel at angle t is computed from the unrounded centre, exactly as a caller computing a
+  // rim point in single precision would place it; the game plots single points this way.
+  const auto pointAt = [&](float t) {
+    const int px = coord(cx + rx * std::cos(t)), py = coord(cy - ry * std::sin(t));
+    return Offset{px - x0, y0 - py};
+  };
+  const Offset first = pointAt(start), last = pointAt(end);
+  int written = 0;
+  if (start == end) {
+    written += plotOffset(first);
+  } else {
+    for (const Offset& p : outline(rx, ry))
+      if (inArc(angleOf(p, rx, ry), start, end)) written += plotOffset(p);
+    // The exact end points, so an arc ends where its radius lines meet it.
+    written += plotOffset(first);
+    written += plotOffset(last);
+  }
+  if (startLine) written += detail::segment(v, x0, y0, x0 + first.dx, y0 - first.dy, c);
+  if (endLine) written += detail::segment(v, x0, y0, x0 + last.dx, y0 - last.dy, c);
+  return written;
+}
+
+}  // namespace kliv::draw

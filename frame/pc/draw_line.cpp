@@ -1,0 +1,88 @@
+// Straight lines and rectangles.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "frame/pc/draw.h"
+#include "frame/pc/draw_line.h"
+#include "frame/pc/draw_pixels.h"
+
+namespace kliv::draw {
+
+using detail::coord;
+
+namespace detail {
+
+int segment(Video& v, int x1, int y1, int x2, int y2, uint8_t c) {
+  const int64_t adx = std::llabs(static_cast<int64_t>(x2) - x1);
+  const int64_t ady = std::llabs(static_cast<int64_t>(y2) - y1);
+  const bool xMajor = adx >= ady;
+  // Step along the major axis; the minor coordinate of step i is round(i * minor / major),
+  // halves away from the start, which is Bresenham's choice of pixels.
+  const int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+  const int sMajor = (xMajor ? x2 >= x1 : y2 >= y1) ? 1 : -1;
+  const int sMinor = (xMajor ? y2 >= y1 : x2 >= x1) ? 1 : -1;
+  const int majorStart = xMajor ? x1 : y1, minorStart = xMajor ? y1 : x1;
+  const int lo = xMajor ? v.viewport.x1 : v.viewport.y1, hi = xMajor ? v.viewport.x2 : v.viewport.y2;
+
+  // Only the steps whose major coordinate lies inside the viewport can write anything.
+  int64_t first = 0, last = major;
+  if (sMajor > 0) {
+    first = std::max<int64_t>(first, static_cast<int64_t>(lo) - majorStart);
+    last = std::min<int64_t>(last, static_cast<int64_t>(hi) - majorStart);
+  } else {
+    first = std::max<int64_t>(first, static_cast<int64_t>(majorStart) - hi);
+    last = std::min<int64_t>(last, static_cast<int64_t>(majorStart) - lo);
+  }
+  if (first > last) return 0;
+
+  const int64_t den = 2 * std::max<int64_t>(major, 1);
+  int64_t num = 2 * first * minor + major;
+  int64_t offset = num / den;
+  num %= den;
+  int written = 0;
+  for (int64_t i = first; i <= last; ++i) {
+    const int a = static_cast<int>(majorStart + sMajor * i);
+    const int b = static_cast<int>(minorStart + sMinor * offset);
+    written += xMajor ? plot(v, a, b, c) : plot(v, b, a, c);
+    num += 2 * minor;
+    if (num >= den) {
+      num -= den;
+      ++offset;
+    }
+  }
+  return written;
+}
+
+}  // namespace detail
+
+int line(Video& v, float x1, float y1, float x2, float y2, float colour, int kind) {
+  v.lastX = x2;
+  v.lastY = y2;
+  if (!v.graphics()) return 0;
+  const int ax = coord(x1), ay = coord(y1), bx = coord(x2), by = coord(y2);
+  const uint8_t c = detail::colour(colour);
+  const int left = std::min(ax, bx), right = std::max(ax, bx);
+  const int top = std::min(ay, by), bottom = std::max(ay, by);
+  int written = 0;
+  switch (kind) {
+    case 1:  // outline: top and bottom rows, then the columns between them
+      written += detail::span(v, left, right, top, c);
+      if (bottom != top) written += detail::span(v, left, right, bottom, c);
+      for (int y = std::max(top + 1, v.viewport.y1); y <= std::min(bottom - 1, v.viewport.y2); ++y) {
+        written += detail::plot(v, left, y, c);
+        if (right != left) written += detail::plot(v, right, y, c);
+      }
+      break;
+    case 2:
+      for (int y = std::max(top, v.viewport.y1); y <= std::min(bottom, v.viewport.y2); ++y)
+        written += detail::span(v, left, right, y, c);
+      break;
+    default: written = detail::segment(v, ax, ay, bx, by, c); break;
+  }
+  return written;
+}
+
+int lineTo(Video& v, float x2, float y2, float colour) { return line(v, v.lastX, v.lastY, x2, y2, colour, 0); }
+
+}  // namespace kliv::draw

@@ -1,0 +1,48 @@
+// Pixel access shared by the drawing routines: clipped writes that also forget the shadow text of
+// the cells they touch, so a reader of the screen never sees text that drawing has covered.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "frame/pc/numbers.h"
+#include "frame/pc/video.h"
+
+namespace kliv::draw::detail {
+
+// Coordinates further out than this are far off any screen; clamping them keeps the line and
+// ellipse arithmetic inside 64 bits.
+constexpr int kCoordinateLimit = 1 << 28;
+
+inline int coord(float v) { return std::clamp(roundToInt(v), -kCoordinateLimit, kCoordinateLimit); }
+
+// A colour outside 0..15 keeps its low four bits, as the 16-colour planes would store it.
+inline uint8_t colour(float c) { return static_cast<uint8_t>(static_cast<unsigned>(roundToInt(c)) & 15u); }
+
+inline void forgetCell(Video& v, int x, int y) {
+  v.shadow[v.drawPage][static_cast<std::size_t>(y / v.cellHeight) * v.cols + x / 8] = 0;
+}
+
+// One pixel on the drawing page if inside the viewport; returns pixels written (0 or 1).
+inline int plot(Video& v, int x, int y, uint8_t c) {
+  if (!v.viewport.contains(x, y)) return 0;
+  v.drawPixels()[static_cast<std::size_t>(y) * v.width + x] = c;
+  forgetCell(v, x, y);
+  return 1;
+}
+
+// The pixels x1..x2 of row y, clipped to the viewport; returns pixels written.
+inline int span(Video& v, int x1, int x2, int y, uint8_t c) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y < v.viewport.y1 || y > v.viewport.y2) return 0;
+  x1 = std::max(x1, v.viewport.x1);
+  x2 = std::min(x2, v.viewport.x2);
+  if (x1 > x2) return 0;
+  uint8_t* row = v.drawPixels() + static_cast<std::size_t>(y) * v.width;
+  std::fill(row + x1, row + x2 + 1, c);
+  uint8_t* shadowRow = v.shadow[v.drawPage].data() + static_cast<std::size_t>(y / v.cellHeight) * v.cols;
+  std::fill(shadowRow + x1 / 8, shadowRow + x2 / 8 + 1, uint8_t{0});
+  return x2 - x1 + 1;
+}
+
+}  // namespace kliv::draw::detail

@@ -1,0 +1,122 @@
+#include "frame/pc/files.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "frame/pc/transfer.h"
+
+namespace kliv {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::vector<std::string> splitDos(std::string_view p) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : p) {
+    if (c == '\\' || c == '/') {
+      parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  parts.push_back(cur);
+  return parts;
+}
+
+// The entry of dir whose name equals want, exactly or else ignoring letter case.
+std::optional<fs::path> findEntry(const fs::path& dir, const std::string& want) {
+  std::error_code ec;
+  if (fs::exists(dir / want, ec)) return dir / want;
+  const std::string key = upper(want);
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (upper(it->path().filename().string()) == key) return it->path();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ResolvedPath resolveDosPath(const fs::path& root, std::string_view dosPath) {
+  if (dosPath.empty()) return {{}, PathProblem::Empty};
+  if (dosPath.front() == '\\' || dosPath.front() == '/' || dosPath.find(':') != std::string_view::npos)
+    return {{}, PathProblem::Absolute};
+  std::vector<std::string> parts = splitDos(dosPath);
+  fs::path at = root;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    if (part == "..") return {{}, PathProblem::ClimbsOut};
+    if (part.empty() || part == ".") {
+      if (i + 1 == parts.size()) return {{}, PathProblem::NotFound};  // names a directory
+      continue;
+    }
+    std::optional<fs::path> next = findEntry(at, part);
+    if (!next) return {{}, PathProblem::NotFound};
+    at = *next;
+  }
+  std::error_code ec;
+  if (!fs::is_regular_file(at, ec)) return {{}, PathProblem::NotFound};
+  return {at, PathProblem::None};
+}
+
+std::string describe(PathProblem p) {
+  switch (p) {
+    case PathProblem::None: return "ok";
+    case PathProblem::Empty: return "empty file name";
+    case PathProblem::Absolute: return "absolute path refused";
+    case PathProblem::ClimbsOut: return "path climbs out of the data directory";
+    case PathProblem::NotFound: return "file not found";
+  }
+  return "?";
+}
+
+fs::path findDataRoot(const fs::path& exeDir) {
+  std::error_code ec;
+  fs::path cwd = fs::current_path(ec);
+  if (!ec && findEntry(cwd, "DAT")) return cwd;
+  for (const fs::path& candidate : {exeDir / "data", exeDir / ".." / "share" / "kliv"}) {
+    if (fs::is_directory(candidate, ec) && findEntry(candidate, "DAT")) return fs::weakly_canonical(candidate, ec);
+  }
+  return ec ? fs::path(".") : cwd;
+}
+
+void Files::open(int slot, std::string_view dosPath) {
+  if (slot < 1 || slot > kSlots) fail("file slot " + std::to_string(slot) + " does not exist");
+  if (slots[slot]) fail("file slot " + std::to_string(slot) + " already holds " + slots[slot]->name);
+  ResolvedPath r = resolveDosPath(root, dosPath);
+  if (r.problem != PathProblem::None) fail(std::string(dosPath) + ": " + describe(r.problem));
+  std::ifstream in(r.path, std::ios::binary);
+  if (!in) fail(std::string(dosPath) + ": cannot be read");
+  OpenFile f;
+  f.name = std::string(dosPath);
+  f.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) fail(std::string(dosPath) + ": read error");
+  slots[slot] = std::move(f);
+}
+
+void Files::close(int slot) {
+  if (slot >= 1 && slot <= kSlots) slots[slot].reset();
+}
+
+void Files::closeAll() {
+  for (auto& s : slots) s.reset();
+}
+
+OpenFile& Files::at(int slot) {
+  if (slot < 1 || slot > kSlots || !slots[slot]) fail("file slot " + std::to_string(slot) + " is not open");
+  return *slots[slot];
+}
+
+bool Files::isOpen(int slot) const { return slot >= 1 && slot <= kSlots && slots[slot].has_value(); }
+
+}  // namespace kliv

@@ -1,0 +1,44 @@
+// The keyboard of the emulated PC: the BIOS-style key buffer read by readKey and the latest
+// XT set-1 scan code read by readScanCode. Hosts feed key events; the game only reads.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace kliv {
+
+// One buffered key: a code page 437 character, or 0 for an extended key, plus its scan code.
+struct BufferedKey {
+  uint8_t ch = 0;
+  uint8_t scan = 0;
+  bool operator==(const BufferedKey&) const = default;
+};
+
+struct Keyboard {
+  static constexpr std::size_t kCapacity = 15;  // a full buffer drops further keys
+
+  std::deque<BufferedKey> buffer;
+  // Before the first event the latest code reads as a release, so a flush never hangs at start.
+  uint8_t latestScan = 0x80;
+
+  // A key went down (or repeats): make code, and one buffered key unless ch and scan are both 0
+  // (keys such as Shift that only change the scan code).
+  void keyDown(uint8_t scan, uint8_t ch);
+  void keyUp(uint8_t scan);
+
+  // readKey: "" when empty, one character, or "\0" + scan code for an extended key.
+  std::string take();
+  bool waiting() const { return !buffer.empty(); }
+};
+
+// Set-1 make codes the programs test.
+namespace scan {
+constexpr uint8_t kEscape = 1, kBackspace = 14, kTab = 15, kReturn = 28, kSpace = 57;
+constexpr uint8_t kF1 = 59, kF10 = 68, kF11 = 87, kF12 = 88;
+constexpr uint8_t kPad7 = 71, kPad8 = 72, kPad9 = 73, kPadMinus = 74, kPad4 = 75, kPad5 = 76,
+                  kPad6 = 77, kPadPlus = 78, kPad1 = 79, kPad2 = 80, kPad3 = 81, kPad0 = 82;
+constexpr uint8_t kReleaseBit = 0x80;
+}  // namespace scan
+
+}  // namespace kliv

@@ -1,0 +1,29 @@
+// The one rounding rule of the programs: a number used as an index, colour, count, coordinate
+// or palette value goes to the nearest integer, halves to the even neighbour.
+#pragma once
+
+#include <cmath>
+#include <limits>
+
+namespace kliv {
+
+// Nearest integer, halves to even; values beyond the int range saturate and NaN gives 0, so a
+// wild value from a data file can never reach undefined behaviour in a conversion.
+inline int roundToInt(double v) {
+  if (std::isnan(v)) return 0;
+  double r = std::nearbyint(v);  // default rounding mode: to nearest, ties to even
+  if (r >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (r <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(r);
+}
+
+// Whole part toward zero, saturating like roundToInt.
+inline int truncToInt(double v) {
+  if (std::isnan(v)) return 0;
+  double r = std::trunc(v);
+  if (r >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (r <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(r);
+}
+
+}  // namespace kliv

@@ -1,0 +1,124 @@
+// The emulated PC that both programs run on: screen memory and colour registers, text grid,
+// keyboard, joystick A, speaker, virtual clock, file slots and random numbers. The game calls
+// only these services. Each one charges its cost (costs.h) to the virtual clock, and whenever the
+// clock reaches the next synchronisation point the host takes over briefly (host.h).
+// A Pc is a plain value: copying it snapshots the machine (the host pointer is shared).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frame/pc/costs.h"
+#include "frame/pc/draw.h"
+#include "frame/pc/files.h"
+#include "frame/pc/gameport.h"
+#include "frame/pc/keyboard.h"
+#include "frame/pc/speaker.h"
+#include "frame/pc/video.h"
+
+namespace kliv {
+
+class Host;
+
+constexpr int64_t kNanosPerSecond = 1'000'000'000;
+
+class Pc {
+ public:
+  Video video;
+  Keyboard keyboard;
+  GamePort gamePort;
+  Speaker speaker;
+  Files files;
+  Costs costs;
+
+  // Virtual clock: nanoseconds since the program started, and the time of day at that moment.
+  int64_t now = 0;
+  int64_t startOfDay = 12LL * 3600 * kNanosPerSecond;
+  int64_t nextSync = INT64_MAX;  // set by the host
+  Host* host = nullptr;
+
+  // ---- mode and screen ----
+  void setMode(DisplayMode mode);
+  void clearScreen();
+  void setTextViewport(int top, int bottom);
+  void clearTextViewport();
+  void setGraphicsViewport(float x1, float y1, float x2, float y2, std::optional<float> fill = std::nullopt);
+  void resetGraphicsViewport();
+  void setPages(int drawingPage, int shownPage);
+
+  // ---- palette ----
+  void resetPalette();
+  void setPaletteEntry(float index, float red, float green, float blue);
+
+  // ---- text (code page 437 bytes) ----
+  void setCursor(float row, float col);
+  void setTextColour(float foreground, std::optional<float> background = std::nullopt);
+  void printText(std::string_view cp437, bool lineBreak);
+  void printNumber(float value, std::string_view picture, bool lineBreak);
+
+  // ---- graphics ----
+  void line(float x1, float y1, float x2, float y2, float colour, int kind = 0);
+  void lineTo(float x2, float y2, float colour);
+  void pset(float x, float y, float colour);
+  void circle(float cx, float cy, float r, float colour, std::optional<draw::ArcRange> arc = std::nullopt,
+              std::optional<float> aspect = std::nullopt);
+  void paint(float x, float y, float paintColour, std::optional<float> borderColour = std::nullopt);
+  int point(float x, float y);
+  Block getBlock(float x1, float y1, float x2, float y2);
+  void putBlock(float x, float y, const Block& block, draw::PutAction action);
+
+  // ---- keyboard ----
+  std::string readKey();
+  int readScanCode();
+  void flushKeyboard();
+
+  // ---- joystick A ----
+  int stickX();
+  int stickY();
+  bool buttonDown();
+  bool buttonLatched();
+  int readGamePort();
+
+  // ---- sound ----
+  void playTone(float frequency, float ticks);
+  void beep();
+
+  // ---- clock and waiting ----
+  float timeOfDay();
+  std::string timeText();
+  void sleepOrKey(float seconds);
+  void onEverySecond(std::function<void()> handler);
+  void stopEverySecond();
+  // The main flow is between two of its steps: run the once-per-second handler if it is due.
+  void betweenSteps();
+  // Busy-wait of units × delayCount idle passes; the first call with delayCount 0 measures it
+  // and takes 1.4 off the caller's units.
+  void calibratedDelay(float& units, float& delayCount);
+
+  // ---- other ----
+  // Starts program (a name beside this executable) with the command-line tail; false if it
+  // could not be started.
+  bool runProgram(const std::string& program, const std::string& tail);
+  void seedRandom(double value);
+  float random();
+
+  // ---- for hosts, tools and tests ----
+  void spend(int64_t nanos);     // charge virtual time; hands over to the host when due
+  void advanceTo(int64_t when);  // let virtual time pass idly up to when
+  double secondsSinceMidnight() const;
+
+ private:
+  void charge(int64_t fixed, int64_t perUnit, int64_t units);
+  void syncWithHost();
+
+  uint64_t rngState_ = 0x853c49e6748fea9bULL;
+  bool everySecondArmed_ = false;
+  bool inHandler_ = false;
+  int64_t everySecondDue_ = 0;
+  std::function<void()> everySecond_;
+};
+
+}  // namespace kliv

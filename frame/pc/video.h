@@ -1,0 +1,84 @@
+// Screen memory of the emulated PC: the three display modes, their pixel pages and text grids,
+// the seventeen colour registers and the drawing state. Plain data; the drawing routines that
+// work on it are in draw.h and text.h, and the Pc charges their cost to the virtual clock.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace kliv {
+
+enum class DisplayMode : uint8_t {
+  Text80x25,     // colour text mode: characters + attributes, no pixels
+  High640x480,   // 16 colours, 80 x 30 text grid of 8 x 16 cells
+  Paged640x350,  // 16 colours, two pages, 80 x 25 text grid of 8 x 14 cells
+};
+
+struct Rgb6 {
+  uint8_t r = 0, g = 0, b = 0;  // 0..63 each
+  bool operator==(const Rgb6&) const = default;
+};
+
+constexpr int kBorderRegister = 16;
+using Dac = std::array<Rgb6, 17>;  // 16 colours and the border
+
+// Default register contents after a mode switch or a palette reset.
+Dac defaultDac();
+
+// A text-mode cell: code page 437 character and attribute (bits 0..3 foreground,
+// 4..6 background, 7 blink).
+struct TextCell {
+  uint8_t ch = ' ';
+  uint8_t attr = 0x07;
+  bool operator==(const TextCell&) const = default;
+};
+
+struct Rect {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // inclusive corners, x1 <= x2, y1 <= y2
+  bool contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+  bool operator==(const Rect&) const = default;
+};
+
+// A saved block of pixels (getBlock / putBlock).
+struct Block {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;  // row-major colour indices
+};
+
+struct Video {
+  DisplayMode mode = DisplayMode::Text80x25;
+  int width = 0, height = 0;     // pixels; 0 in the text mode
+  int cols = 80, rows = 25;      // text grid
+  int cellHeight = 16;           // glyph height in pixels (graphics modes)
+
+  // Pixel pages (one in 640 x 480, two in 640 x 350, none in text mode).
+  std::vector<std::vector<uint8_t>> pages;
+  int drawPage = 0, shownPage = 0;
+
+  // Text mode screen.
+  std::vector<TextCell> cells;
+
+  // What a reader of the screen sees as text: per page, one character per grid cell, 0 where
+  // nothing was printed or where drawing has covered it since. In the text mode it mirrors cells.
+  std::vector<std::vector<uint8_t>> shadow;
+
+  Dac dac = defaultDac();
+
+  // Graphics state.
+  Rect viewport;            // clipping rectangle of all drawing
+  float lastX = 0, lastY = 0;
+
+  // Text state (1-based rows and columns).
+  int cursorRow = 1, cursorCol = 1;
+  int foreground = 7, background = 0;
+  int textTop = 1, textBottom = 25;
+
+  Rect screenRect() const { return {0, 0, width - 1, height - 1}; }
+  uint8_t* drawPixels() { return pages[drawPage].data(); }
+  const uint8_t* drawPixels() const { return pages[drawPage].data(); }
+  const uint8_t* shownPixels() const { return pages[shownPage].data(); }
+  bool graphics() const { return mode != DisplayMode::Text80x25; }
+};
+
+}  // namespace kliv

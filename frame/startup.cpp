@@ -1,0 +1,104 @@
+#include "frame/startup.h"
+
+#include <cmath>
+#include <string>
+
+#include "frame/control.h"
+#include "frame/pc/cp437.h"
+#include "frame/program.h"
+#include "frontend/level_codes.h"
+
+namespace kliv {
+namespace {
+
+// 80 characters of our own for row 2 of the title screen.
+constexpr const char* kCreditLine =
+    "  Eine Seifenblase, ein Labyrinth und viel Fingerspitzengefühl · Viel Vergnügen!";
+
+std::string padTo80(std::string s) {
+  if (s.size() < 80) s.append(80 - s.size(), ' ');
+  return s.substr(0, 80);
+}
+
+void titleScreen(Program& p) {
+  Pc& pc = p.pc;
+  pc.setMode(DisplayMode::Text80x25);
+  pc.clearScreen();
+  pc.setTextColour(3, 1);
+  pc.printText(padTo80(" K L I V      E i n e   B l a s e   a u f   g r o s s e r   F a h r t"), true);
+  pc.setTextColour(25, 1);
+  pc.printText(padTo80(cp437(kCreditLine)), true);
+  pc.setTextColour(10, 0);
+  pc.printText(std::string(80, '\xC4'), true);  // box-drawing "─"
+  pc.setTextViewport(5, 25);
+}
+
+// Waits for J or T; other keys get their complaint.
+void inputQuestion(Program& p) {
+  Pc& pc = p.pc;
+  for (;;) {
+    std::string key;
+    while (key.empty()) key = pc.readKey();
+    const unsigned char first = static_cast<unsigned char>(key[0]);
+    const unsigned char upper = (first >= 'a' && first <= 'z') ? first - 'a' + 'A' : first;
+    if (upper < 'A' || upper > 'Z') {
+      pc.playTone(3000, 0.25f);
+    } else if (upper == 'J') {
+      p.state.inputMode = kJoystick;
+      return;
+    } else if (upper == 'T') {
+      p.state.inputMode = kKeyboard;
+      return;
+    } else {
+      pc.playTone(2000, 1);
+      pc.playTone(120, 0.5f);
+      pc.playTone(1100, 0.25f);
+    }
+  }
+}
+
+}  // namespace
+
+void fullRestartReset(Program& p) {
+  p.state = GameState{};
+  p.pc.files.closeAll();
+  p.pc.stopEverySecond();
+}
+
+void startup(Program& p) {
+  Pc& pc = p.pc;
+  GameState& g = p.state;
+  titleScreen(p);
+  g.collisionsOff = 0;
+  pc.setTextColour(26, 0);
+  pc.setCursor(13, 27);
+  pc.printText("Bitte warten.. Ich warte!", true);
+
+  float units = 1;
+  pc.calibratedDelay(units, g.delayCount);
+  pc.seedRandom(std::fabs(pc.timeOfDay() - 10000.0f));
+  if (g.delayCount == 0) g.delayCount = 3000;
+  g.dataDir = "DAT\\";
+  g.cheatMode = 0;
+
+  readLevelCodeFile(p);
+  g.specialNumber = 0;
+  g.gameStartLevel = 0;
+  g.currentLevel = 0;
+  g.inputMode = kKeyboard;
+
+  pc.clearTextViewport();
+  pc.setTextColour(7);
+  pc.printText(" Wollen Sie einen (J)oystick benutzen oder lieber die (T)astatur?", true);
+  pc.printText(" [ Tastatur wird empfohlen! ]", true);
+  pc.printText("", true);
+  pc.flushKeyboard();
+  inputQuestion(p);
+
+  pc.setTextColour(7);
+  if (g.inputMode == kJoystick) jumpTo(Entry::JoystickCalibration);
+  g.currentLevel = 0;
+  jumpTo(Entry::RestartEntry);
+}
+
+}  // namespace kliv

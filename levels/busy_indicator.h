@@ -1,0 +1,13 @@
+// The once-per-second busy indicator of the level loader.
+#pragma once
+
+namespace kliv {
+
+class Pc;
+
+// Arms the indicator: once a second, between two loading steps, the border alternates between
+// (63, 0, 63) and (0, 25, 63), the key buffer is emptied and a key still held is waited for.
+void armBusyIndicator(Pc& pc, float& busyPhase);
+void disarmBusyIndicator(Pc& pc);
+
+}  // namespace kliv

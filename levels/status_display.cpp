@@ -1,0 +1,135 @@
+// The status display of a level start: everything from the mode switch to the exit coming into
+// view, with the band at the bottom that shows lives, time and the level's strengths.
+#include <cmath>
+
+#include "frame/pc/cp437.h"
+#include "frame/program.h"
+#include "levels/level_intro_page.h"
+#include "levels/level_loader.h"
+#include "levels/level_start.h"
+#include "play/exit_portal.h"
+
+namespace kliv {
+namespace {
+
+constexpr float kHighlightStart = 1.7f, kHighlightEnd = 3.1f;
+// Strength 1 is 100 pixels; beyond 2 the bar is drawn full in a warning look.
+constexpr float kBarScale = 100, kLongestStrength = 2;
+
+// The band's top edge is drawn in deadly colours, so a bubble that touches it bursts.
+void bandFrame(Pc& pc) {
+  pc.line(0, 410, 639, 479, 0, 2);
+  constexpr float colours[] = {4, 12, 14, 12, 4};
+  for (int i = 0; i < 5; ++i) pc.line(0, 410 + static_cast<float>(i), 639, 410 + static_cast<float>(i), colours[i]);
+}
+
+void directionFrame(Program& p) {
+  p.state.dirX = 0;
+  p.state.dirY = 0;
+  p.pc.line(10, 420, 30, 440, 0, 2);
+  p.pc.line(9, 419, 31, 441, 10, 1);
+}
+
+void lives(Program& p) {
+  const GameState& g = p.state;
+  Pc& pc = p.pc;
+  pc.setCursor(27, 59);
+  if (g.lives > 0) {
+    pc.setTextColour(2);
+    pc.printText("LEBEN: ", false);
+    for (float x = 525; x <= 500 + 25 * g.lives; x = x + 25) {
+      pc.circle(x, 428, 10, 1);
+      pc.circle(x, 428, 7, 2, draw::ArcRange{kHighlightStart, kHighlightEnd});
+    }
+  } else {
+    pc.setTextColour(4);
+    pc.printText("   LETZTES LEBEN!", false);
+  }
+}
+
+void timeBar(Program& p) {
+  const GameState& g = p.state;
+  if (g.timeFlag != 1) return;
+  p.pc.line(0, 448, g.timeLeft, 463, 11, 2);
+  p.pc.line(0, 448, g.timeLeft + 1, 463, 2, 1);
+}
+
+// One strength bar from x = 160 with its top at y: green (or the given colour) up to strength 2,
+// beyond that the full width in a filled colour with an outline.
+void strengthBar(Pc& pc, float value, float top, float colour, float overColour) {
+  if (value == 0) return;
+  const float magnitude = std::fabs(value);
+  if (magnitude <= kLongestStrength) {
+    pc.line(160, top, 160 + kBarScale * magnitude, top + 6, colour, 2);
+  } else {
+    pc.line(160, top, 360, top + 6, overColour, 2);
+    pc.line(160, top, 360, top + 6, colour, 1);
+  }
+}
+
+void strengthBars(Program& p) {
+  const GameState& g = p.state;
+  Pc& pc = p.pc;
+  pc.setCursor(27, 7);
+  pc.setTextColour(14);
+  pc.printText(cp437("Effektivität: "), true);
+  pc.line(159, 416, 361, 431, 3, 1);
+  pc.line(260, 414, 260, 433, 14);  // the mark of strength 1
+  strengthBar(pc, g.steeringAcceleration, 424, 10, 3);
+  // A negative brake strength boosts instead of braking: it shows in the steering colour.
+  strengthBar(pc, g.brakeStrength, 417, g.brakeStrength < 0 ? 10 : 12, 4);
+}
+
+void firstBubble(Program& p) {
+  GameState& g = p.state;
+  g.aspect = 1;
+  g.wobblePhase = 0;
+  g.bubbleRadius = 10 * g.sizeFactor;
+  p.pc.circle(g.bubbleX, g.bubbleY, g.bubbleRadius, 1, std::nullopt, 1.0f);
+  p.pc.circle(g.bubbleX, g.bubbleY, 2 * g.bubbleRadius / 3, 2, draw::ArcRange{kHighlightStart, kHighlightEnd}, 1.0f);
+}
+
+}  // namespace
+
+void statusDisplay(Program& p) {
+  GameState& g = p.state;
+  Pc& pc = p.pc;
+  pc.setMode(DisplayMode::High640x480);
+  pc.clearScreen();
+  pc.resetPalette();
+  pc.setPaletteEntry(15, 0, 0, 0);
+  pc.flushKeyboard();
+  if (g.introFlag == 1) levelIntroPage(p);
+
+  // The level is drawn unseen: every colour black, only the border keeps its colour.
+  pc.clearScreen();
+  for (int i = 0; i <= 15; ++i) pc.setPaletteEntry(static_cast<float>(i), 0, 0, 0);
+  g.vx = 0;
+  g.vy = 0;
+  loadLevel(p);
+  g.drawnVx = g.vx;
+  g.drawnVy = g.vy;
+
+  bandFrame(pc);
+  directionFrame(p);
+  lives(p);
+  timeBar(p);
+  strengthBars(p);
+  firstBubble(p);
+
+  g.exitAppearFlag = 1;
+  paletteFade(p, 1);
+  statusDisplayFinish(p);
+}
+
+void statusDisplayFinish(Program& p) {
+  GameState& g = p.state;
+  paletteFade(p, 2);
+  if (g.exitAppearFlag == 1) {
+    g.drawnSizeFactor = g.sizeFactor;
+    exitPortalAnimation(p, g.exitX, g.exitY, 0);
+    g.exitAppearFlag = 0;
+  }
+}
+
+}  // namespace kliv

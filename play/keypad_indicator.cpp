@@ -1,0 +1,48 @@
+#include "play/keypad_indicator.h"
+
+#include "frame/pc/numbers.h"
+#include "frame/program.h"
+
+namespace kliv {
+namespace {
+
+constexpr int kFirstKeypadCode = 71, kLastKeypadCode = 81;
+constexpr int kBrakeCode = 76;
+constexpr float kGridColour = 1;
+
+bool hasCell(int code) {
+  // 74 and 78 are the keypad's minus and plus: no cell of the grid.
+  return code >= kFirstKeypadCode && code <= kLastKeypadCode && code != 74 && code != 78;
+}
+
+void fillCell(Program& p, int code) {
+  if (!hasCell(code)) return;
+  const int t = code - kFirstKeypadCode;
+  const int row = t / 4;
+  const int column = t - 4 * row;
+  p.pc.paint(575 + 10 * column, 421 + 10 * row, p.state.cellColour, kGridColour);
+}
+
+}  // namespace
+
+void drawKeypadFrame(Program& p) {
+  Pc& pc = p.pc;
+  pc.line(450, 416, 639, 446, 0, 2);
+  pc.line(570, 416, 600, 446, kGridColour, 1);
+  pc.line(570, 426, 600, 426, kGridColour);
+  pc.line(570, 436, 600, 436, kGridColour);
+  pc.line(580, 416, 580, 446, kGridColour);
+  pc.line(590, 416, 590, 446, kGridColour);
+}
+
+void showSteeringKey(Program& p, int code) {
+  GameState& g = p.state;
+  if (static_cast<float>(code) == g.shownKeyCode) return;
+  g.cellColour = 0;
+  fillCell(p, roundToInt(g.shownKeyCode));
+  g.shownKeyCode = static_cast<float>(code);
+  g.cellColour = code == kBrakeCode ? 12 : 10;
+  fillCell(p, code);
+}
+
+}  // namespace kliv

@@ -1,0 +1,115 @@
+#include "play/outcomes.h"
+
+#include "frame/control.h"
+#include "frame/program.h"
+#include "play/bubble.h"
+#include "play/exit_portal.h"
+
+namespace kliv {
+namespace {
+
+constexpr float kMostLives = 5;
+constexpr int kGlideSteps = 20;
+constexpr float kHighlightStart = 1.7f, kHighlightEnd = 3.1f;
+
+bool replayRunning(const GameState& g) { return g.savedInputMode > 0; }
+
+// Every way out of a replay hands the steering device back and closes the recording.
+void stopReplay(Program& p) {
+  p.state.inputMode = p.state.savedInputMode;
+  p.pc.files.close(2);
+}
+
+void tell(Program& p, AttemptOutcome outcome) {
+  if (p.observer) p.observer->outcome(p, outcome);
+}
+
+// The bubble with aspect 1, as the glide draws and erases it.
+void roundBubble(Program& p, float colourOutline, float colourHighlight) {
+  const GameState& g = p.state;
+  const float r = g.bubbleRadius;
+  p.pc.circle(g.bubbleX, g.bubbleY, r, colourOutline, std::nullopt, 1.0f);
+  p.pc.circle(g.bubbleX, g.bubbleY, 2 * r / 3, colourHighlight, draw::ArcRange{kHighlightStart, kHighlightEnd}, 1.0f);
+}
+
+void glideIntoExit(Program& p) {
+  GameState& g = p.state;
+  const float s = g.sizeFactor - 1;
+  const float dx = (g.exitX - g.bubbleX) / kGlideSteps;
+  const float dy = (g.exitY - g.bubbleY) / kGlideSteps;
+  for (int i = 1; i <= kGlideSteps; ++i) {
+    roundBubble(p, 0, 0);
+    g.sizeFactor = (1 - static_cast<float>(i) / kGlideSteps) * s + 1;
+    g.bubbleX = g.bubbleX + dx;
+    g.bubbleY = g.bubbleY + dy;
+    g.bubbleRadius = 10 * g.sizeFactor;
+    roundBubble(p, 1, 2);
+    float units = 0.05f;
+    p.pc.calibratedDelay(units, g.delayCount);
+  }
+}
+
+}  // namespace
+
+void escHandling(Program& p) {
+  if (replayRunning(p.state)) stopReplay(p);
+  popAnimation(p);
+  tell(p, AttemptOutcome::Escaped);
+  jumpTo(Entry::RestartEntry);
+}
+
+void burst(Program& p) {
+  GameState& g = p.state;
+  Pc& pc = p.pc;
+  if (replayRunning(g)) {
+    // A replay that fails costs nothing: straight back to the front end.
+    stopReplay(p);
+    tell(p, AttemptOutcome::Burst);
+    jumpTo(Entry::RestartEntry);
+  }
+  eraseBubble(p);
+  drawSpokes(p, 1);
+  popTones(pc);
+  const float iconX = 500 + 25 * g.lives;
+  pc.circle(iconX, 428, 10, 0);
+  pc.circle(iconX, 428, 7, 0, draw::ArcRange{kHighlightStart, kHighlightEnd});
+  g.lives = g.lives - 1;
+  drawSpokes(p, 0);
+  pc.flushKeyboard();
+  paletteFade(p, 0);
+  tell(p, AttemptOutcome::Burst);
+  // No path of the front end starts play below -1 lives; such a game ends without the scene.
+  if (g.lives < -1) jumpTo(Entry::RestartEntry);
+  if (g.lives < 0) gameOverScene(p);
+  jumpTo(Entry::LevelStartRestart);
+}
+
+void levelCompletion(Program& p) {
+  GameState& g = p.state;
+  Pc& pc = p.pc;
+  if (replayRunning(g)) {
+    paletteFade(p, 0);
+    stopReplay(p);
+    tell(p, AttemptOutcome::Completed);
+    jumpTo(Entry::RestartEntry);
+  }
+  if (g.lives < kMostLives) g.lives = g.lives + 1;
+  g.bubbleX = g.lastDrawnX;
+  g.bubbleY = g.lastDrawnY;
+  eraseBubble(p);
+  g.aspect = 1;
+  g.wobblePhase = 0;
+  pc.line(0, 410, 639, 479, 0, 2);  // the whole status band goes
+  roundBubble(p, 1, 2);
+  exitPortalAnimation(p, g.exitX, g.exitY, 1);
+  glideIntoExit(p);
+  exitPortalAnimation(p, g.exitX, g.exitY, 2);
+  paletteFade(p, 0);
+  g.currentLevel = g.currentLevel + 1;
+  tell(p, AttemptOutcome::Completed);
+  if (g.currentLevel > g.lastLevel) finale(p);
+  pc.sleepOrKey(1);
+  jumpTo(Entry::LevelStartFull);
+}
+
+}  // namespace kliv

@@ -1,0 +1,15 @@
+// How an attempt ends: Esc, burst, level completion, the finale and the game-over scene. Each is a
+// one-way transfer: the pass that triggered it is abandoned.
+#pragma once
+
+namespace kliv {
+
+struct Program;
+
+[[noreturn]] void escHandling(Program& p);
+[[noreturn]] void burst(Program& p);
+[[noreturn]] void levelCompletion(Program& p);
+[[noreturn]] void finale(Program& p);
+[[noreturn]] void gameOverScene(Program& p);
+
+}  // namespace kliv

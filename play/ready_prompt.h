@@ -1,0 +1,10 @@
+// "BEREITMACHEN... TASTE!" before every attempt.
+#pragma once
+
+namespace kliv {
+
+struct Program;
+
+void readyPrompt(Program& p);
+
+}  // namespace kliv

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds everything and runs the whole test suite: a Release build, then the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of every fuzz target.
+# FUZZ_SECONDS=0 skips the fuzzing.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash cmake/install-packages.sh clang xvfb xauth
+jobs="$(nproc)"
+
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/release -j"$jobs"
+(cd build/release && ctest --output-on-failure -j"$jobs")
+
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKLIV_SANITIZE=ON -DKLIV_BENCH=OFF >/dev/null
+cmake --build build/asan -j"$jobs"
+(cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
+
+if [ "${FUZZ_SECONDS:-30}" != 0 ] && [ -x tests/fuzz/run_fuzzers.sh ]; then
+  bash tests/fuzz/run_fuzzers.sh "${FUZZ_SECONDS:-30}"
+fi
+echo "All tests passed."

@@ -1,0 +1,297 @@
+// The rasteriser: arcs and ellipses, flood fill, clipping, blocks and the presented frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "frame/pc/draw.h"
+#include "frame/pc/present.h"
+#include "frame/pc/text.h"
+#include "frame/pc/video.h"
+
+namespace kliv {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+struct Extent {
+  int minX = 1 << 30, minY = 1 << 30, maxX = -(1 << 30), maxY = -(1 << 30), count = 0;
+};
+
+// Where colour c lies on the drawing page.
+Extent extentOf(const Video& v, int c) {
+  Extent e;
+  for (int y = 0; y < v.height; ++y)
+    for (int x = 0; x < v.width; ++x)
+      if (v.drawPixels()[y * v.width + x] == c) {
+        e.minX = std::min(e.minX, x);
+        e.maxX = std::max(e.maxX, x);
+        e.minY = std::min(e.minY, y);
+        e.maxY = std::max(e.maxY, y);
+        ++e.count;
+      }
+  return e;
+}
+
+int countColour(const Video& v, int c) { return extentOf(v, c).count; }
+
+class Draw : public ::testing::Test {
+ protected:
+  void SetUp() override { draw::setMode(v, DisplayMode::High640x480); }
+  int at(int x, int y) const { return draw::point(v, static_cast<float>(x), static_cast<float>(y)); }
+  Video v;
+};
+
+TEST_F(Draw, HighlightArcIsTheUpperLeftPartOnly) {
+  const int cx = 320, cy = 240;
+  draw::circle(v, cx, cy, 10, 14, draw::ArcRange{1.7f, 3.1f}, std::nullopt);
+  const Extent e = extentOf(v, 14);
+  ASSERT_GT(e.count, 5);
+  EXPECT_LE(e.maxX, cx);
+  EXPECT_LE(e.maxY, cy);
+  EXPECT_LT(e.minX, cx - 8);  // reaches round to the left end of the arc
+  EXPECT_LT(e.minY, cy - 8);  // and up towards the top
+}
+
+TEST_F(Draw, ArcWithEndBeforeStartPassesThroughAngleZero) {
+  // From 3/2 pi (bottom) over 0 (right) to pi/2 (top): the right half.
+  draw::circle(v, 100, 100, 20, 9, draw::ArcRange{1.5f * kPi, 0.5f * kPi}, std::nullopt);
+  const Extent e = extentOf(v, 9);
+  EXPECT_EQ(e.maxX, 120);
+  EXPECT_GE(e.minX, 100);
+  EXPECT_EQ(e.minY, 80);
+  EXPECT_EQ(e.maxY, 120);
+}
+
+TEST_F(Draw, NegativeAngleAddsARadiusLineToThatEnd) {
+  const int plain = draw::circle(v, 200, 200, 30, 4, draw::ArcRange{0.5f, 1.0f}, std::nullopt);
+  Video withLine;
+  draw::setMode(withLine, DisplayMode::High640x480);
+  const int lined = draw::circle(withLine, 200, 200, 30, 4, draw::ArcRange{-0.5f, 1.0f}, std::nullopt);
+  EXPECT_GE(lined, plain + 25);
+  EXPECT_EQ(draw::point(withLine, 200, 200), 4);  // the line starts at the centre
+  EXPECT_EQ(at(200, 200), 0);
+  // Halfway along the radius at angle 0.5.
+  EXPECT_EQ(draw::point(withLine, std::round(200 + 15 * std::cos(0.5f)), std::round(200 - 15 * std::sin(0.5f))), 4);
+}
+
+TEST_F(Draw, EqualStartAndEndPlotsExactlyThePointAtThatAngle) {
+  struct Case {
+    float cx, cy, r, t;
+  };
+  for (const Case c : {Case{100, 100, 10, 0.3f}, Case{100.4f, 99.6f, 17, 2.2f}, Case{50, 60, 25, 4.0f}}) {
+    Video w;
+    draw::setMode(w, DisplayMode::High640x480);
+    EXPECT_EQ(draw::circle(w, c.cx, c.cy, c.r, 12, draw::ArcRange{c.t, c.t}, std::nullopt), 1);
+    const float x = std::nearbyint(c.cx + c.r * std::cos(c.t)), y = std::nearbyint(c.cy - c.r * std::sin(c.t));
+    EXPECT_EQ(draw::point(w, x, y), 12) << c.t;
+  }
+}
+
+TEST_F(Draw, AspectSetsTheVerticalOrTheHorizontalRadius) {
+  struct Case {
+    DisplayMode mode;
+    std::optional<float> aspect;
+    int halfWidth, halfHeight;
+  };
+  const Case cases[] = {
+      {DisplayMode::High640x480, std::nullopt, 40, 40},
+      {DisplayMode::High640x480, 0.5f, 40, 20},
+      {DisplayMode::High640x480, 2.0f, 20, 40},
+      {DisplayMode::Paged640x350, std::nullopt, 40, 29},  // 40 x 0.7292
+  };
+  for (const Case& c : cases) {
+    Video w;
+    draw::setMode(w, c.mode);
+    draw::circle(w, 200, 150, 40, 5, std::nullopt, c.aspect);
+    const Extent e = extentOf(w, 5);
+    EXPECT_EQ(e.minX, 200 - c.halfWidth);
+    EXPECT_EQ(e.maxX, 200 + c.halfWidth);
+    EXPECT_EQ(e.minY, 150 - c.halfHeight);
+    EXPECT_EQ(e.maxY, 150 + c.halfHeight);
+  }
+}
+
+TEST_F(Draw, FullEllipsesAreClosedAtEveryRadiusAndAspect) {
+  // A fill inside must stay inside: any gap in the outline would let it out to the screen edge.
+  for (const float aspect : {1.0f, 0.7292f, 0.4f, 1.6f, 3.0f})
+    for (int r = 1; r <= 60; r += (r < 16 ? 1 : 7)) {
+      Video w;
+      draw::setMode(w, DisplayMode::High640x480);
+      draw::circle(w, 300, 240, static_cast<float>(r), 7, std::nullopt, aspect);
+      draw::paint(w, 300, 240, 3, 7);
+      EXPECT_EQ(draw::point(w, 0, 0), 0) << "r " << r << " aspect " << aspect;
+      EXPECT_NE(draw::point(w, 300, 240), 0) << "r " << r << " aspect " << aspect;
+    }
+}
+
+TEST_F(Draw, RadiusZeroIsTheCentrePixelAndCircleSetsTheLastPoint) {
+  EXPECT_EQ(draw::circle(v, 33, 44, 0, 6, std::nullopt, std::nullopt), 1);
+  EXPECT_EQ(at(33, 44), 6);
+  EXPECT_EQ(countColour(v, 6), 1);
+  draw::lineTo(v, 43, 44, 6);  // from the centre
+  EXPECT_EQ(countColour(v, 6), 11);
+}
+
+TEST_F(Draw, LinesIncludeBothEndsAndBoxesTakeAnyCornerOrder) {
+  EXPECT_EQ(draw::line(v, 10, 10, 20, 15, 2, 0), 11);
+  EXPECT_EQ(at(10, 10), 2);
+  EXPECT_EQ(at(20, 15), 2);
+  EXPECT_EQ(draw::line(v, 60, 50, 50, 40, 3, 1), 40);  // 11 x 11 outline
+  EXPECT_EQ(at(50, 40), 3);
+  EXPECT_EQ(at(55, 45), 0);
+  EXPECT_EQ(draw::line(v, 60, 50, 50, 40, 4, 2), 121);
+  EXPECT_EQ(at(55, 45), 4);
+}
+
+TEST_F(Draw, PaintStartingOnTheBorderColourFillsNothing) {
+  draw::line(v, 0, 100, 639, 100, 9, 0);
+  EXPECT_EQ(draw::paint(v, 50, 100, 4, 9), 0);
+  EXPECT_EQ(countColour(v, 4), 0);
+  // Without a border colour the paint colour is the border.
+  EXPECT_EQ(draw::paint(v, 50, 100, 9, std::nullopt), 0);
+}
+
+TEST_F(Draw, FillLeaksOnlyThroughFourConnectedGaps) {
+  // Two boxes of colour 7: the first has a one-pixel gap in its wall, the second only a corner
+  // where two wall pixels touch diagonally.
+  draw::line(v, 10, 10, 30, 30, 7, 1);
+  draw::pset(v, 30, 20, 0);  // gap in the right wall
+  draw::line(v, 100, 10, 120, 30, 7, 1);
+  draw::pset(v, 120, 30, 0);  // the corner pixel gone: (119,30) and (120,29) meet diagonally
+  draw::paint(v, 20, 20, 5, 7);
+  EXPECT_EQ(at(300, 300), 5);  // leaked out of the first box
+  Video w;
+  draw::setMode(w, DisplayMode::High640x480);
+  draw::line(w, 100, 10, 120, 30, 7, 1);
+  draw::pset(w, 120, 30, 0);
+  EXPECT_EQ(draw::paint(w, 110, 20, 5, 7), 19 * 19);
+  EXPECT_EQ(draw::point(w, 300, 300), 0);
+  EXPECT_EQ(draw::point(w, 120, 30), 0);
+}
+
+TEST_F(Draw, PaintCrossesPixelsOfOtherColoursAndOfThePaintColour) {
+  draw::line(v, 10, 10, 50, 50, 15, 1);
+  draw::line(v, 20, 11, 20, 49, 5, 0);  // a wall of the paint colour inside: painted over, passed
+  draw::line(v, 30, 11, 30, 49, 2, 0);  // another colour: painted over
+  EXPECT_EQ(draw::paint(v, 15, 30, 5, 15), 39 * 39);
+  EXPECT_EQ(at(45, 30), 5);
+}
+
+TEST_F(Draw, FillAndDrawingStayInsideTheViewport) {
+  draw::setGraphicsViewport(v, 0, 0, 99, 49, std::nullopt);
+  EXPECT_EQ(draw::paint(v, 10, 10, 6, std::nullopt), 100 * 50);
+  EXPECT_EQ(countColour(v, 6), 100 * 50);
+  EXPECT_EQ(draw::paint(v, 200, 200, 6, std::nullopt), 0);  // start outside
+  EXPECT_EQ(draw::line(v, 0, 60, 639, 60, 3, 0), 0);
+  EXPECT_EQ(draw::line(v, -1000, 20, 1000, 20, 3, 0), 100);
+  draw::resetGraphicsViewport(v);
+  EXPECT_EQ(countColour(v, 3), 100);
+}
+
+TEST_F(Draw, PointIsMinusOneOutsideTheViewportAndInTextMode) {
+  draw::setGraphicsViewport(v, 0, 0, 639, 474, 2.0f);
+  struct Case {
+    float x, y;
+    int expected;
+  };
+  for (const Case c : {Case{0, 0, 2}, Case{639, 474, 2}, Case{639, 475, -1}, Case{-1, 10, -1}, Case{640, 10, -1},
+                       Case{10, -0.6f, -1}, Case{10, 474.4f, 2}})
+    EXPECT_EQ(draw::point(v, c.x, c.y), c.expected) << c.x << "," << c.y;
+  Video t;
+  draw::setMode(t, DisplayMode::Text80x25);
+  EXPECT_EQ(draw::point(t, 0, 0), -1);
+}
+
+TEST_F(Draw, ColoursAreRoundedAndKeepTheirLowFourBits) {
+  struct Case {
+    float given;
+    int stored;
+  };
+  for (const Case c : {Case{3.4f, 3}, Case{2.5f, 2}, Case{3.5f, 4}, Case{17, 1}, Case{-1, 15}}) {
+    draw::pset(v, 5, 5, c.given);
+    EXPECT_EQ(at(5, 5), c.stored) << c.given;
+  }
+}
+
+TEST_F(Draw, ExclusiveOrBlockTwiceRestoresTheScreen) {
+  draw::circle(v, 100, 100, 30, 12, std::nullopt, std::nullopt);
+  draw::paint(v, 100, 100, 3, 12);
+  Video sprite;
+  draw::setMode(sprite, DisplayMode::High640x480);
+  draw::line(sprite, 0, 0, 39, 19, 10, 2);
+  draw::line(sprite, 5, 5, 30, 15, 6, 0);
+  const Block b = draw::getBlock(sprite, 0, 0, 39, 19);
+  ASSERT_EQ(b.width, 40);
+  ASSERT_EQ(b.height, 20);
+  const std::vector<uint8_t> before = v.pages[0];
+  EXPECT_EQ(draw::putBlock(v, 80, 90, b, draw::PutAction::Xor), 800);
+  EXPECT_NE(v.pages[0], before);
+  EXPECT_EQ(at(80, 90), 3 ^ 10);
+  EXPECT_EQ(at(85, 95), 3 ^ 6);
+  draw::putBlock(v, 80, 90, b, draw::PutAction::Xor);
+  EXPECT_EQ(v.pages[0], before);
+  // Replace copies; a block hanging over the edge is cut.
+  EXPECT_EQ(draw::putBlock(v, 620, 470, b, draw::PutAction::Replace), 20 * 10);
+  EXPECT_EQ(at(620, 470), 10);
+}
+
+TEST_F(Draw, DrawingOverTextForgetsTheShadowOfThoseCellsOnly) {
+  text::setCursor(v, 2, 1);
+  text::printText(v, "ABCDEF", false);
+  ASSERT_TRUE(text::shadowContains(v, "ABCDEF"));
+  draw::pset(v, 8 * 2 + 3, 16 + 5, 1);  // inside the cell of "C"
+  EXPECT_EQ(text::shadowRow(v, 2).substr(0, 6), "AB DEF");
+  draw::line(v, 8 * 4, 20, 8 * 6 - 1, 20, 1, 0);  // across "E" and "F"
+  EXPECT_EQ(text::shadowRow(v, 2).substr(0, 6), "AB D  ");
+}
+
+TEST(Present, BorderRegisterChangesOnlyTheBorder) {
+  Video v;
+  draw::setMode(v, DisplayMode::High640x480);
+  for (int c = 0; c < 16; ++c) draw::line(v, c * 40, 0, c * 40 + 39, 479, static_cast<float>(c), 2);
+  const Frame before = presentFrame(v, true, 8);
+  v.dac[kBorderRegister] = {63, 0, 0};
+  const Frame after = presentFrame(v, true, 8);
+  ASSERT_EQ(after.width, 656);
+  ASSERT_EQ(after.height, 496);
+  for (int y = 0; y < after.height; ++y)
+    for (int x = 0; x < after.width; ++x) {
+      const bool inner = x >= 8 && x < 648 && y >= 8 && y < 488;
+      const uint32_t a = after.rgba[y * after.width + x], b = before.rgba[y * before.width + x];
+      if (inner)
+        ASSERT_EQ(a, b) << x << "," << y;
+      else
+        ASSERT_EQ(a, 0xFFFF0000u) << x << "," << y;
+    }
+}
+
+TEST(Present, PaletteAppliesAtPresentTimeWithFullIntensityAtSixtyThree) {
+  Video v;
+  draw::setMode(v, DisplayMode::High640x480);
+  draw::pset(v, 1, 0, 14);
+  Frame f = presentFrame(v, true, 0);
+  EXPECT_EQ(f.rgba[1], 0xFFFFFF55u);  // 63, 63, 21
+  EXPECT_EQ(f.rgba[0], 0xFF000000u);
+  v.dac[14] = {0, 32, 63};
+  f = presentFrame(v, true, 0);
+  EXPECT_EQ(f.rgba[1], 0xFF0082FFu);  // 32 * 255 / 63 = 129.52 rounds to 130
+}
+
+TEST(Present, TextModeCellsShowAttributesAndBlink) {
+  Video v;
+  draw::setMode(v, DisplayMode::Text80x25);
+  text::setTextColour(v, 16 + 14, 1);  // blinking yellow on blue
+  text::printText(v, "\xDB", false);    // full block: every glyph pixel set
+  const Frame on = presentFrame(v, true, 0);
+  const Frame off = presentFrame(v, false, 0);
+  ASSERT_EQ(on.width, 640);
+  ASSERT_EQ(on.height, 400);
+  EXPECT_EQ(on.rgba[4 * 640 + 4], 0xFFFFFF55u);
+  EXPECT_EQ(off.rgba[4 * 640 + 4], 0xFF0000AAu);  // hidden: the blue background
+  EXPECT_EQ(on.rgba[4 * 640 + 12], 0xFF000000u);  // the next cell is blank on black
+}
+
+}  // namespace
+}  // namespace kliv

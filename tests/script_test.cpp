@@ -1,0 +1,494 @@
+// Input scripts: the parser, and scripts driving a bare Pc through the headless host.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "frame/host/headless.h"
+#include "frame/host/options.h"
+#include "frame/host/script.h"
+#include "frame/pc/pc.h"
+#include "frame/pc/transfer.h"
+
+namespace kliv {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int64_t kMs = 1'000'000;
+
+// ---------------------------------------------------------------- parser
+
+Script parsed(std::string_view text) {
+  std::string error;
+  std::optional<Script> s = parseScript(text, "t.txt", error);
+  EXPECT_TRUE(s.has_value()) << error;
+  return s ? *s : Script{};
+}
+
+TEST(ScriptParser, CommandsAndTheirArguments) {
+  const Script s = parsed(
+      "\xEF\xBB\xBF"  // a byte-order mark is skipped
+      "# a whole-line comment\n"
+      "\n"
+      "wait 1.5\n"
+      "wait-text \"Bitte w\xC3\xA4hlen\"   # umlaut in UTF-8\n"
+      "wait-text Men\xC3\xBC 3\r\n"
+      "press KP8\n"
+      "down space\n"
+      "up Space\n"
+      "type Hallo Welt  # typed without the comment\n"
+      "type \"a # b \\\"c\\\"\"\n"
+      "shot \"out dir/a.png\"\n"
+      "expect-text \"Ende\"\n"
+      "expect-pixel 639 479 -1\n"
+      "stick 1 200\n"
+      "button 2 down\n"
+      "button 1 up\n"
+      "quit\n");
+  ASSERT_EQ(s.commands.size(), 15u);
+  const auto& c = s.commands;
+  EXPECT_EQ(c[0].op, ScriptOp::Wait);
+  EXPECT_EQ(c[0].seconds, 1.5);
+  EXPECT_EQ(c[0].line, 3);
+  EXPECT_EQ(c[1].op, ScriptOp::WaitText);
+  EXPECT_EQ(c[1].text, "Bitte w\x84hlen");
+  EXPECT_EQ(c[1].seconds, kWaitTextDefaultSeconds);
+  EXPECT_EQ(c[1].source, "wait-text \"Bitte w\xC3\xA4hlen\"");
+  EXPECT_EQ(c[2].text, "Men\x81");
+  EXPECT_EQ(c[2].seconds, 3);
+  EXPECT_EQ(c[3].op, ScriptOp::Press);
+  EXPECT_EQ(c[3].key, (KeyInfo{72, '8'}));
+  EXPECT_EQ(c[4].op, ScriptOp::Down);
+  EXPECT_EQ(c[4].key, (KeyInfo{57, ' '}));
+  EXPECT_EQ(c[5].op, ScriptOp::Up);
+  EXPECT_EQ(c[6].op, ScriptOp::Type);
+  EXPECT_EQ(c[6].text, "Hallo Welt");
+  EXPECT_EQ(c[7].text, "a # b \"c\"");
+  EXPECT_EQ(c[8].op, ScriptOp::Shot);
+  EXPECT_EQ(c[8].text, "out dir/a.png");
+  EXPECT_EQ(c[9].op, ScriptOp::ExpectText);
+  EXPECT_EQ(c[10].op, ScriptOp::ExpectPixel);
+  EXPECT_EQ(c[10].x, 639);
+  EXPECT_EQ(c[10].y, 479);
+  EXPECT_EQ(c[10].value, -1);
+  EXPECT_EQ(c[11].op, ScriptOp::Stick);
+  EXPECT_EQ(c[11].x, 1);
+  EXPECT_EQ(c[11].y, 200);
+  EXPECT_EQ(c[12].op, ScriptOp::Button);
+  EXPECT_EQ(c[12].value, 2);
+  EXPECT_TRUE(c[12].down);
+  EXPECT_FALSE(c[13].down);
+  EXPECT_EQ(c[14].op, ScriptOp::Quit);
+  EXPECT_EQ(c[14].line, 17);
+}
+
+TEST(ScriptParser, BadLinesAreNamedWithTheirLineNumber) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"wait 1\njump 3\n", "t.txt:2: unknown command 'jump'"},
+      {"wait\n", "t.txt:1: usage: wait SECONDS"},
+      {"# ok\nwait -1\n", "t.txt:2: '-1' is not a number of seconds"},
+      {"wait 1s\n", "t.txt:1: '1s' is not a number of seconds"},
+      {"wait nan\n", "t.txt:1: 'nan' is not a number of seconds"},
+      {"\n\npress Enter\n", "t.txt:3: unknown key 'Enter'"},
+      {"press A B\n", "t.txt:1: usage: press|down|up KEY"},
+      {"wait-text \"offen\n", "t.txt:1: missing closing quote"},
+      {"expect-text \"a\"b\n", "t.txt:1: a blank must follow a closing quote"},
+      {"expect-text a\"b\"\n", "t.txt:1: a quote inside a word"},
+      {"wait-text \"a\" 1 2\n", "t.txt:1: usage: wait-text \"TEXT\" [SECONDS]"},
+      {"expect-text \"\xE2\x82\xAC\"\n", "t.txt:1: \"\xE2\x82\xAC\" has a character that code page 437 lacks"},
+      {"expect-pixel 640 0 1\n", "t.txt:1: '640' is not an x coordinate 0..639"},
+      {"expect-pixel 0 0 16\n", "t.txt:1: '16' is not a colour -1..15"},
+      {"button 3 down\n", "t.txt:1: '3' is not button 1 or 2"},
+      {"button 1 pressed\n", "t.txt:1: usage: button N down|up"},
+      {"stick 100\n", "t.txt:1: usage: stick X Y"},
+      {"type   # nothing left\n", "t.txt:1: type needs a text"},
+      {"type \"a\" b\n", "t.txt:1: usage: type TEXT or type \"TEXT\""},
+      {"quit now\n", "t.txt:1: usage: quit"},
+  };
+  for (auto [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    std::string error;
+    EXPECT_FALSE(parseScript(text, "t.txt", error).has_value());
+    EXPECT_EQ(error, expected);
+  }
+}
+
+TEST(ScriptParser, MissingFileIsAnError) {
+  std::string error;
+  EXPECT_FALSE(loadScript("/nonexistent/dir/s.txt", error).has_value());
+  EXPECT_EQ(error, "/nonexistent/dir/s.txt: cannot be read");
+}
+
+// ---------------------------------------------------------------- runs on a bare Pc
+
+class ScriptRun : public ::testing::Test {
+ protected:
+  Pc pc;
+  std::unique_ptr<HeadlessHost> host;
+  std::ostringstream* tones = nullptr;
+
+  void start(std::string_view text, double stopAfter = 600) {
+    HeadlessSetup setup;
+    setup.stopAfterSeconds = stopAfter;
+    setup.script = std::make_unique<ScriptRunner>(parsed(text));
+    auto log = std::make_unique<std::ostringstream>();
+    tones = log.get();
+    setup.toneLog = std::move(log);
+    host = std::make_unique<HeadlessHost>(pc, std::move(setup));
+  }
+
+  // Lets virtual time pass up to `seconds`; the exit status if the run ended on the way.
+  std::optional<int> runTo(double seconds) {
+    try {
+      pc.advanceTo(static_cast<int64_t>(seconds * 1e9));
+    } catch (const ProgramEnd& end) {
+      return end.status;
+    }
+    return std::nullopt;
+  }
+
+  // Every change of the latest scan code up to `seconds`, with the virtual millisecond it came.
+  std::vector<std::pair<int64_t, int>> scanChanges(double seconds) {
+    std::vector<std::pair<int64_t, int>> changes;
+    int last = pc.keyboard.latestScan;
+    try {
+      while (pc.now < static_cast<int64_t>(seconds * 1e9)) {
+        pc.advanceTo(pc.now + kMs);
+        if (pc.keyboard.latestScan != last) {
+          last = pc.keyboard.latestScan;
+          changes.push_back({pc.now / kMs, last});
+        }
+      }
+    } catch (const ProgramEnd&) {
+    }
+    return changes;
+  }
+};
+
+using Changes = std::vector<std::pair<int64_t, int>>;
+
+TEST_F(ScriptRun, PressGivesTheMakeCodeThenTheReleaseAndOneKey) {
+  start("wait 1\npress KP8\nwait 1\n");
+  EXPECT_EQ(scanChanges(3), (Changes{{1001, 72}, {1051, 72 + 128}}));
+  ASSERT_EQ(pc.keyboard.buffer.size(), 1u);
+  EXPECT_EQ(pc.keyboard.buffer[0], (BufferedKey{'8', 72}));
+}
+
+TEST_F(ScriptRun, TheCommandAfterAPressStartsAfterTheRelease) {
+  start("press Up\ndown Space\nwait 1\n");
+  // The release of Up and the make of Space come at the same moment: Space is not down before it.
+  EXPECT_EQ(scanChanges(1), (Changes{{1, 72}, {51, 57}}));
+  ASSERT_EQ(pc.keyboard.buffer.size(), 2u);
+  EXPECT_EQ(pc.keyboard.buffer[0], (BufferedKey{0, 72}));
+  EXPECT_EQ(pc.keyboard.buffer[1], (BufferedKey{' ', 57}));
+}
+
+TEST_F(ScriptRun, TypeGivesExactlyTheCharactersOfItsText) {
+  start("type L\xC3\xB6\nwait 1\n");
+  EXPECT_EQ(scanChanges(1), (Changes{{1, 38}, {51, 38 + 128}, {101, 39}, {151, 39 + 128}}));
+  ASSERT_EQ(pc.keyboard.buffer.size(), 2u);
+  EXPECT_EQ(pc.keyboard.buffer[0], (BufferedKey{'L', 38}));
+  EXPECT_EQ(pc.keyboard.buffer[1], (BufferedKey{0x94, 39}));
+}
+
+TEST_F(ScriptRun, DownAndUpHoldAKeyUntilReleased) {
+  start("down KP4\nwait 2\nup KP4\nwait 1\n");
+  EXPECT_EQ(scanChanges(4), (Changes{{1, 75}, {2001, 75 + 128}}));
+  EXPECT_EQ(pc.keyboard.buffer.size(), 1u);
+}
+
+TEST_F(ScriptRun, WaitTextGoesOnAsSoonAsTheTextIsShown) {
+  pc.setMode(DisplayMode::Text80x25);
+  start("wait-text \"Gr\xC3\xBC\xC3\x9F" "e\" 10\ndown A\nwait 1\n");
+  EXPECT_EQ(runTo(3), std::nullopt);
+  EXPECT_EQ(pc.keyboard.latestScan, 0x80);  // still waiting
+  pc.setCursor(5, 10);
+  pc.printText("Gr\x81\xE1" "e", false);
+  EXPECT_EQ(scanChanges(3.01), (Changes{{3001, 30}}));
+  EXPECT_EQ(runTo(4.5), kScriptDoneStatus);  // the script has run out
+  EXPECT_LT(pc.now, 4002 * kMs);
+}
+
+TEST_F(ScriptRun, WaitTextFailsPastItsLimitNamingTheLine) {
+  pc.setMode(DisplayMode::Text80x25);
+  start("# comment\nwait-text \"nie\" 2\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(runTo(1.99), std::nullopt);
+  const std::optional<int> status = runTo(2.1);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, kScriptFailedStatus);
+  EXPECT_EQ(err, "t.txt:2: wait-text \"nie\" 2 failed: not on the screen within 2 s\n");
+}
+
+TEST_F(ScriptRun, ExpectTextChecksTheScreenAtItsMoment) {
+  pc.setMode(DisplayMode::Text80x25);
+  pc.printText("Level 3", false);
+  start("expect-text \"Level 3\"\nwait 1\nexpect-text \"Level 4\"\n");
+  ::testing::internal::CaptureStderr();
+  const std::optional<int> status = runTo(5);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "t.txt:3: expect-text \"Level 4\" failed: not on the screen\n");
+  EXPECT_EQ(status, kScriptFailedStatus);
+  EXPECT_GE(pc.now, 1000 * kMs);
+}
+
+TEST_F(ScriptRun, ExpectPixelReadsTheShownPageWhateverTheViewportAndDrawingPage) {
+  const struct {
+    const char* script;
+    std::optional<int> status;
+  } cases[] = {
+      {"expect-pixel 10 20 7\nexpect-pixel 11 20 0\nwait 1\n", kScriptDoneStatus},
+      // Outside the viewport the shown pixel still counts, not the -1 of a point query.
+      {"expect-pixel 600 300 4\n", kScriptDoneStatus},
+      // Page 1 is being drawn but page 0 is shown.
+      {"expect-pixel 30 30 0\n", kScriptDoneStatus},
+      {"expect-pixel 30 30 9\n", kScriptFailedStatus},
+      {"expect-pixel 10 20 3\n", kScriptFailedStatus},
+      {"expect-pixel 10 349 0\n", kScriptDoneStatus},
+      {"expect-pixel 10 350 -1\n", kScriptDoneStatus},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    Pc fresh;
+    pc = fresh;
+    pc.setMode(DisplayMode::Paged640x350);
+    pc.pset(10, 20, 7);
+    pc.pset(600, 300, 4);
+    pc.setPages(1, 0);
+    pc.pset(30, 30, 9);
+    pc.setPages(0, 0);
+    pc.setGraphicsViewport(0, 0, 100, 100);
+    pc.setPages(1, 0);
+    start(c.script);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runTo(5), c.status);
+    ::testing::internal::GetCapturedStderr();
+  }
+}
+
+TEST_F(ScriptRun, ExpectPixelInTheTextModeSeesNoPixel) {
+  pc.setMode(DisplayMode::Text80x25);
+  start("expect-pixel 0 0 -1\nexpect-pixel 0 0 0\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(runTo(1), kScriptFailedStatus);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "t.txt:2: expect-pixel 0 0 0 failed: the pixel has colour -1\n");
+}
+
+TEST_F(ScriptRun, StickAndButtonsMoveTheGamePort) {
+  start("stick 12 190\nbutton 1 down\nwait 1\nbutton 1 up\nbutton 2 down\nwait 1\n");
+  EXPECT_EQ(runTo(0.5), std::nullopt);
+  EXPECT_EQ(pc.stickX(), 12);
+  EXPECT_EQ(pc.stickY(), 190);
+  EXPECT_TRUE(pc.buttonDown());
+  EXPECT_EQ(pc.readGamePort() & 0x30, 0x20);
+  EXPECT_EQ(runTo(1.5), std::nullopt);
+  EXPECT_FALSE(pc.buttonDown());
+  EXPECT_TRUE(pc.buttonLatched());
+  EXPECT_FALSE(pc.buttonLatched());
+  EXPECT_EQ(pc.readGamePort() & 0x30, 0x10);
+}
+
+TEST_F(ScriptRun, QuitEndsTheRunWithStatusZeroAndNothingAfterItRuns) {
+  start("wait 2\nquit\npress A\n");
+  EXPECT_EQ(runTo(1.9), std::nullopt);
+  EXPECT_EQ(runTo(3), kScriptDoneStatus);
+  EXPECT_LT(pc.now, 2010 * kMs);
+  EXPECT_FALSE(pc.keyboard.waiting());
+}
+
+TEST_F(ScriptRun, StopAfterEndsTheRunWithStatusZero) {
+  start("wait 100\n", 5);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(runTo(4.99), std::nullopt);
+  EXPECT_EQ(runTo(6), 0);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("stopped after 5 virtual seconds"), std::string::npos);
+  EXPECT_LE(pc.now, 5001 * kMs);
+}
+
+TEST_F(ScriptRun, TonesAndTheBellAreLoggedWithTheirVirtualStart) {
+  start("wait 100\n");
+  pc.advanceTo(1234500 * 1000);  // 1.2345 s
+  pc.playTone(3000, 0.25f);
+  pc.playTone(440.5f, 2);
+  pc.beep();
+  // 0.25 ticks after 1.23452 s is 1.24826 s; then 2 ticks of 1/18.2 s, then the bell.
+  EXPECT_EQ(tones->str(),
+            "1.235 3000 0.25\n"
+            "1.248 440.5 2\n"
+            "1.358 900 6.06667\n");
+}
+
+TEST(ToneLog, LineFormat) {
+  const struct {
+    Tone tone;
+    const char* line;
+  } cases[] = {
+      {{12'345'000'000, 0, 3000, 0.25, false}, "12.345 3000 0.25"},
+      {{0, 0, 37, 1, false}, "0.000 37 1"},
+      {{59'999'600'000, 0, 32767, 18.2, false}, "60.000 32767 18.2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(toneLogLine(c.tone), c.line);
+}
+
+// ---------------------------------------------------------------- shots
+
+std::pair<uint32_t, uint32_t> pngSize(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char header[24] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  if (!in || std::string(reinterpret_cast<char*>(header) + 1, 3) != "PNG") return {0, 0};
+  auto be = [&](int at) {
+    return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) | (uint32_t{header[at + 2]} << 8) |
+           header[at + 3];
+  };
+  return {be(16), be(20)};
+}
+
+TEST_F(ScriptRun, ShotWritesThePictureWithItsBorderAndAFailedShotFailsTheRun) {
+  const fs::path dir = fs::temp_directory_path() / ("kliv_shot_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  pc.setMode(DisplayMode::High640x480);
+  start("shot " + (dir / "a.png").string() + "\nshot " + (dir / "missing" / "b.png").string() + "\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(runTo(1), kScriptFailedStatus);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(pngSize(dir / "a.png"), (std::pair<uint32_t, uint32_t>{640 + 32, 480 + 32}));
+  EXPECT_NE(err.find("t.txt:2: shot "), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir / "missing" / "b.png"));
+  fs::remove_all(dir);
+}
+
+// ---------------------------------------------------------------- programs
+
+TEST(HeadlessPrograms, RunProgramStartsTheLowerCaseNameBesideUsWithoutAShell) {
+  const fs::path dir = fs::temp_directory_path() / ("kliv_run_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path argsFile = dir / "args.txt";
+  {
+    std::ofstream prog(dir / "plopp");
+    prog << "#!/bin/sh\nfor a in \"$0\" \"$@\"; do echo \"[$a]\"; done > '" << argsFile.string() << "'\n";
+  }
+  fs::permissions(dir / "plopp", fs::perms::owner_all);
+  Pc pc;
+  HeadlessSetup setup;
+  setup.exeDir = dir;
+  HeadlessHost host(pc, std::move(setup));
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(pc.runProgram("PLOPP", "token; rm -rf x $HOME"));
+  EXPECT_FALSE(pc.runProgram("NOPROG", "x"));
+  EXPECT_FALSE(pc.runProgram("../plopp", "x"));
+  ::testing::internal::GetCapturedStderr();
+  std::ifstream in(argsFile);
+  std::stringstream got;
+  got << in.rdbuf();
+  std::ostringstream expected;
+  expected << '[' << (dir / "plopp").string() << "]\n[--headless]\n[token; rm -rf x $HOME]\n";
+  EXPECT_EQ(got.str(), expected.str());
+  fs::remove_all(dir);
+}
+
+// ---------------------------------------------------------------- options
+
+std::optional<HostOptions> parse(std::vector<std::string> args, std::string& error) {
+  args.insert(args.begin(), "/some/where/plopp");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return parseHostOptions(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(HostOptionsParser, OptionsAndTheCommandTail) {
+  std::string error;
+  std::optional<HostOptions> o =
+      parse({"--headless", "--script", "s.txt", "--stop-after=30", "--tones", "t.log", "--clock", "23:59:58",
+             "--speed", "2.5", "--mute", "--volume", "0", "TOKEN", "--", "--two"},
+            error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->script, "s.txt");
+  EXPECT_EQ(o->stopAfter, 30);
+  EXPECT_EQ(o->tonesFile, "t.log");
+  EXPECT_EQ(o->clock, "23:59:58");
+  EXPECT_EQ(o->speed, 2.5);
+  EXPECT_TRUE(o->mute);
+  EXPECT_EQ(o->volume, 0);
+  EXPECT_FALSE(o->help);
+  EXPECT_EQ(o->programName, "plopp");
+  EXPECT_EQ(o->commandTail, "TOKEN --two");
+  EXPECT_FALSE(o->exeDir.empty());
+
+  o = parse({}, error);
+  ASSERT_TRUE(o);
+  EXPECT_FALSE(o->headless);
+  EXPECT_EQ(o->clock, "12:00:00");
+  EXPECT_EQ(o->speed, 1);
+}
+
+TEST(HostOptionsParser, BadOptionsAreRefusedWithAReason) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"--window"}, "unknown option --window"},
+      {{"--script"}, "option --script needs a value"},
+      {{"--script", ""}, "option --script needs a non-empty value"},
+      {{"--speed", "0"}, "option --speed: '0' is not a factor above 0 and at most 1000"},
+      {{"--speed", "fast"}, "option --speed: 'fast' is not a factor above 0 and at most 1000"},
+      {{"--volume", "1.5"}, "option --volume: '1.5' is not a volume from 0 to 1"},
+      {{"--stop-after", "-1"}, "option --stop-after: '-1' is not a number of seconds above 0"},
+      {{"--clock", "24:00:00"}, "option --clock: '24:00:00' is not a time HH:MM:SS"},
+      {{"--headless=yes"}, "option --headless takes no value"},
+  };
+  for (const auto& [args, expected] : cases) {
+    SCOPED_TRACE(expected);
+    std::string error;
+    EXPECT_FALSE(parse(args, error).has_value());
+    EXPECT_EQ(error, expected);
+  }
+}
+
+TEST(HostOptionsParser, Clock) {
+  const std::pair<const char*, std::optional<int>> cases[] = {
+      {"00:00:00", 0},          {"12:00:00", 43200},      {"23:59:59", 86399}, {"07:05:09", 7 * 3600 + 309},
+      {"7:05:09", std::nullopt}, {"12:60:00", std::nullopt}, {"12:00:60", std::nullopt},
+      {"12-00-00", std::nullopt}, {"12:00:0a", std::nullopt}, {"", std::nullopt},
+  };
+  for (auto [text, seconds] : cases) EXPECT_EQ(parseClock(text), seconds) << text;
+}
+
+TEST(MakeHost, PreparesThePcAndRefusesAWindowItDoesNotHave) {
+  std::string error;
+  std::optional<HostOptions> o = parse({"--headless", "--clock", "08:30:00", "--speed", "2"}, error);
+  ASSERT_TRUE(o);
+  Pc pc;
+  std::unique_ptr<Host> host = makeHost(*o, pc);
+  EXPECT_EQ(pc.host, host.get());
+  EXPECT_EQ(pc.startOfDay, (8 * 3600 + 1800) * kNanosPerSecond);
+  EXPECT_EQ(pc.costs.delayPass, Costs{}.delayPass / 2);
+  EXPECT_EQ(pc.nextSync, HeadlessHost::kSyncInterval);
+
+  o = parse({"--headless", "--script", "/nonexistent/s.txt"}, error);
+  Pc other;
+  ::testing::internal::CaptureStderr();
+  try {
+    makeHost(*o, other);
+    ADD_FAILURE() << "a missing script must end the run";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, kScriptInvalidStatus);
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "plopp: /nonexistent/s.txt: cannot be read\n");
+#ifndef KLIV_TEST_HAVE_WINDOW
+  o = parse({}, error);
+  ::testing::internal::CaptureStderr();
+  try {
+    makeHost(*o, other);
+    ADD_FAILURE() << "a build without a window must refuse to open one";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 2);
+  }
+  ::testing::internal::GetCapturedStderr();
+#endif
+}
+
+}  // namespace
+}  // namespace kliv

@@ -1,0 +1,59 @@
+// kliv-check: finds what would make a level unplayable or stop the game.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/level_check.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: kliv-check LEV_nnn.DAT...
+Loads each level file with the game's level loader (pictures through the data root, the
+directory that holds the level file's directory) and prints one line per problem:
+  - the start position's bubble rim (the circle of radius 10 x size around the start, with a
+    one-pixel margin) is not all of the free colours 0, 1, 2 or leaves the screen
+  - a TXT position outside the 30 x 80 text grid
+  - a picture that is missing or does not fit the screen (the game beeps instead)
+  - a colour outside 0..15, a special number (BOX with equal corners) outside 0..10
+  - a file the loader cannot read to its end
+and, as warnings, kinds the loader skips and a start from which no free path leads to the exit
+(specials may open one in play). Instruction pages (100 and up) get no start or exit checks.
+Prints OK for a file without errors; exits 1 if any file has an error.
+
+Options:
+  --help       show this text
+)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace kliv::tools;
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (a.starts_with("-") && a.size() > 1) {
+      std::cerr << "kliv-check: unknown option " << a << "\nTry 'kliv-check --help'.\n";
+      return 2;
+    }
+    files.push_back(a);
+  }
+  if (files.empty()) {
+    std::cerr << "kliv-check: expected a level file\nTry 'kliv-check --help'.\n";
+    return 2;
+  }
+  bool anyError = false;
+  for (const std::string& file : files) {
+    bool errors = false;
+    for (const CheckProblem& p : checkLevelFile(file)) {
+      std::cout << (p.warning ? "warning: " : "error: ") << p.text << "\n";
+      errors = errors || !p.warning;
+    }
+    if (!errors) std::cout << file << ": OK\n";
+    anyError = anyError || errors;
+  }
+  return anyError ? 1 : 0;
+}

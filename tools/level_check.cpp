@@ -1,0 +1,249 @@
+#include "tools/level_check.h"
+
+#include <cmath>
+#include <deque>
+#include <optional>
+
+#include "frame/pc/files.h"
+#include "frame/pc/numbers.h"
+#include "frame/pc/pc.h"
+#include "frame/pc/transfer.h"
+#include "frontend/fields_reader.h"
+#include "tools/level_file.h"
+#include "tools/level_source.h"
+#include "tools/tool_files.h"
+
+namespace kliv::tools {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kTextRows = 30, kTextCols = 80;
+constexpr int kScreenW = 640, kScreenH = 480;
+constexpr int kExitPortalRadius = 15;  // the exit disc the level start draws at the exit point
+constexpr int kMaxSpecial = 10;
+
+bool isFree(int c) { return c == 0 || c == 1 || c == 2; }
+bool isExit(int c) { return c == 15; }
+
+class Checker {
+ public:
+  explicit Checker(const fs::path& file) : file_(file.string()) {}
+
+  std::vector<CheckProblem> run(const fs::path& file) {
+    std::string error;
+    std::optional<LevelFileLocation> where = locateLevelFile(file, error);
+    if (!where) {
+      error_(error);
+      return problems_;
+    }
+    Level level;
+    try {
+      level = decompileLevel(readWholeFile(file), file_);
+    } catch (const SourceError& e) {
+      error_(e.what());
+      return problems_;
+    }
+    bool loads = true;
+    for (const Record& r : level.records) loads = checkRecord(*where, r) && loads;
+    if (!loads) {
+      warning_("start and exit not checked: the level does not load");
+      return problems_;
+    }
+    LoadedLevel loaded = loadLevelFile(*where);
+    if (!loaded.failure.empty()) {
+      error_("the loader stops: " + loaded.failure);
+      return problems_;
+    }
+    if (loaded.beeps > picturesOff_)
+      error_("the loader beeped " + std::to_string(loaded.beeps) + " times: a picture did not fit");
+    if (where->level < kFirstInstructionPage) checkPlay(*loaded.program);
+    return problems_;
+  }
+
+ private:
+  void error_(const std::string& text) { problems_.push_back({false, text}); }
+  void warning_(const std::string& text) { problems_.push_back({true, text}); }
+  std::string at(const Record& r) { return file_ + ":" + std::to_string(r.line) + ": " + layoutOf(r.kind).name + " "; }
+  static long num(const Record& r, int i) { return r.values[i].number; }
+
+  void colour(const Record& r, int field, const char* role) {
+    const long c = num(r, field);
+    if (c < 0 || c > 15) error_(at(r) + role + " " + std::to_string(c) + " lies outside the colours 0..15");
+  }
+
+  // False if the record would stop the loader.
+  bool checkRecord(const LevelFileLocation& where, const Record& r) {
+    switch (r.kind) {
+      case RecordKind::Box:
+        if (num(r, 0) == num(r, 2) && num(r, 1) == num(r, 3)) {
+          if (num(r, 4) < 0 || num(r, 4) > kMaxSpecial)
+            error_(at(r) + "special number " + std::to_string(num(r, 4)) + " lies outside 0.." + std::to_string(kMaxSpecial));
+          return true;
+        }
+        [[fallthrough]];
+      case RecordKind::Lin:
+      case RecordKind::Fld: colour(r, 4, "colour"); return true;
+      case RecordKind::Cir: colour(r, 3, "colour"); return true;
+      case RecordKind::Fil:
+        colour(r, 2, "fill colour");
+        colour(r, 3, "border colour");
+        return true;
+      case RecordKind::Txt: {
+        colour(r, 3, "colour");
+        if (num(r, 0) < 1 || num(r, 0) > kTextRows || num(r, 1) < 1 || num(r, 1) > kTextCols) {
+          error_(at(r) + "position row " + std::to_string(num(r, 0)) + ", column " + std::to_string(num(r, 1)) +
+                 " lies outside the 30 x 80 text grid");
+          return false;
+        }
+        return true;
+      }
+      case RecordKind::Pic: return checkPicture(where, r);
+      case RecordKind::Raw: warning_(at(r) + "\"" + r.values[0].text + "\": a kind the loader skips"); return true;
+      case RecordKind::Pol:
+      case RecordKind::Eop: return true;
+    }
+    return true;
+  }
+
+  bool checkPicture(const LevelFileLocation& where, const Record& r) {
+    const std::string& name = r.values[2].text;
+    if (name.empty()) return true;  // draws nothing
+    for (const char* ext : {".FS9", ".BS9"}) {
+      const ResolvedPath p = resolveDosPath(where.root, name + ext);
+      if (p.problem != PathProblem::None) {
+        error_(at(r) + "picture " + name + ext + ": " + describe(p.problem));
+        return false;
+      }
+    }
+    Pc pc;
+    pc.files.root = where.root;
+    float w = 0, h = 0;
+    try {
+      openFile(pc, 1, name + ".FS9");
+      w = readPlainNumberField(pc, 1, "the picture size");
+      h = readPlainNumberField(pc, 1, "the picture size");
+    } catch (const RuntimeFailure& f) {
+      error_(at(r) + "picture " + name + ": " + f.cause);
+      return false;
+    }
+    // The picture operation tests the bottom-right pixel only; it beeps when that is off screen.
+    const int right = roundToInt(static_cast<float>(num(r, 0)) + w);
+    const int bottom = roundToInt(static_cast<float>(num(r, 1)) + h);
+    if (right < 0 || right >= kScreenW || bottom < 0 || bottom >= kScreenH) {
+      error_(at(r) + "picture " + name + " (" + std::to_string(roundToInt(w) + 1) + " x " +
+             std::to_string(roundToInt(h) + 1) + ") at (" + std::to_string(num(r, 0)) + ", " + std::to_string(num(r, 1)) +
+             ") does not fit the screen: it beeps instead");
+      ++picturesOff_;
+    } else if (num(r, 0) < 0 || num(r, 1) < 0) {
+      error_(at(r) + "picture " + name + " starts off the screen");
+    }
+    return true;
+  }
+
+  void checkPlay(const Program& p) {
+    const Video& v = p.pc.video;
+    const float size = p.state.sizeFactor;
+    const double radius = 10.0 * size;
+    const int cx = roundToInt(p.state.bubbleX), cy = roundToInt(p.state.bubbleY);
+    auto colourAt = [&](int x, int y) {
+      return x < 0 || y < 0 || x >= v.width || y >= v.height ? -1 : v.shownPixels()[static_cast<std::size_t>(y) * v.width + x];
+    };
+    // The collision scan samples the circle of radius R + 1; a margin of one pixel either side.
+    int bad = 0, firstX = 0, firstY = 0, firstColour = 0;
+    const int reach = static_cast<int>(std::ceil(radius + 2));
+    for (int dy = -reach; dy <= reach; ++dy) {
+      for (int dx = -reach; dx <= reach; ++dx) {
+        const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+        if (d < radius || d > radius + 2) continue;
+        const int c = colourAt(cx + dx, cy + dy);
+        if (isFree(c)) continue;
+        if (bad++ == 0) firstX = cx + dx, firstY = cy + dy, firstColour = c;
+      }
+    }
+    if (bad)
+      error_(file_ + ": start (" + std::to_string(cx) + ", " + std::to_string(cy) + "): the bubble rim is not free: " +
+             std::to_string(bad) + " pixels, the first at (" + std::to_string(firstX) + ", " + std::to_string(firstY) +
+             ") " + (firstColour < 0 ? std::string("off the screen") : "of colour " + std::to_string(firstColour)));
+    const int ex = roundToInt(p.state.exitX), ey = roundToInt(p.state.exitY);
+    if (ex < 0 || ey < 0 || ex >= kScreenW || ey >= kScreenH)
+      error_(file_ + ": exit (" + std::to_string(ex) + ", " + std::to_string(ey) + ") lies off the screen");
+    else if (!bad && !exitReachable(v, radius, cx, cy, ex, ey))
+      warning_(file_ + ": no free path for the bubble from the start to the exit (specials may open one)");
+  }
+
+  // Flood fill over the bubble centres whose whole disc (radius R + 1) is free or exit, from the
+  // start, until a disc touches exit colour or the exit portal.
+  static bool exitReachable(const Video& v, double radius, int sx, int sy, int ex, int ey) {
+    const int w = v.width, h = v.height;
+    const uint8_t* px = v.shownPixels();
+    const int r = static_cast<int>(std::ceil(radius + 1));
+    auto blocked = [&](int x, int y) {
+      const int c = px[static_cast<std::size_t>(y) * w + x];
+      return !isFree(c) && !isExit(c);
+    };
+    std::vector<uint8_t> invalid(static_cast<std::size_t>(w) * h, 0), goal(invalid.size(), 0);
+    std::vector<std::pair<int, int>> disc;
+    for (int dy = -r; dy <= r; ++dy)
+      for (int dx = -r; dx <= r; ++dx)
+        if (dx * dx + dy * dy <= r * r) disc.push_back({dx, dy});
+    auto stamp = [&](std::vector<uint8_t>& mask, int x, int y) {
+      for (auto [dx, dy] : disc) {
+        const int qx = x + dx, qy = y + dy;
+        if (qx >= 0 && qy >= 0 && qx < w && qy < h) mask[static_cast<std::size_t>(qy) * w + qx] = 1;
+      }
+    };
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const bool edge = x < r || y < r || x >= w - r || y >= h - r;
+        if (edge) invalid[static_cast<std::size_t>(y) * w + x] = 1;
+        const int c = px[static_cast<std::size_t>(y) * w + x];
+        const bool isBlocked = blocked(x, y);
+        if (!isBlocked && !isExit(c)) continue;
+        if (isBlocked) invalid[static_cast<std::size_t>(y) * w + x] = 1;
+        // Only the outline of a region needs its disc stamped: a centre deeper inside is cut
+        // off by the outline's discs.
+        bool outline = false;
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+          const int qx = x + dx, qy = y + dy;
+          if (qx < 0 || qy < 0 || qx >= w || qy >= h) continue;
+          const int q = px[static_cast<std::size_t>(qy) * w + qx];
+          if (isBlocked ? !blocked(qx, qy) : !isExit(q)) outline = true;
+        }
+        if (outline) stamp(isBlocked ? invalid : goal, x, y);
+      }
+    }
+    const int reachExit = r + kExitPortalRadius;
+    if (sx < 0 || sy < 0 || sx >= w || sy >= h || invalid[static_cast<std::size_t>(sy) * w + sx]) return false;
+    std::vector<uint8_t> seen(invalid.size(), 0);
+    std::deque<std::pair<int, int>> todo{{sx, sy}};
+    seen[static_cast<std::size_t>(sy) * w + sx] = 1;
+    while (!todo.empty()) {
+      auto [x, y] = todo.front();
+      todo.pop_front();
+      if (goal[static_cast<std::size_t>(y) * w + x]) return true;
+      if ((x - ex) * (x - ex) + (y - ey) * (y - ey) <= reachExit * reachExit) return true;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int qx = x + dx, qy = y + dy;
+          if (qx < 0 || qy < 0 || qx >= w || qy >= h) continue;
+          const std::size_t i = static_cast<std::size_t>(qy) * w + qx;
+          if (seen[i] || invalid[i]) continue;
+          seen[i] = 1;
+          todo.push_back({qx, qy});
+        }
+      }
+    }
+    return false;
+  }
+
+  std::string file_;
+  int picturesOff_ = 0;
+  std::vector<CheckProblem> problems_;
+};
+
+}  // namespace
+
+std::vector<CheckProblem> checkLevelFile(const fs::path& file) { return Checker(file).run(file); }
+
+}  // namespace kliv::tools

@@ -1,0 +1,65 @@
+#include "tools/picture_files.h"
+
+#include "frame/pc/pc.h"
+#include "frame/pc/transfer.h"
+#include "frontend/fields_reader.h"
+#include "levels/picture.h"
+#include "tools/source_text.h"
+#include "tools/tool_files.h"
+
+namespace kliv::tools {
+namespace fs = std::filesystem;
+
+namespace {
+
+void checkFits(const IndexedImage& image, const std::string& what) {
+  if (image.width < 1 || image.height < 1 || image.width > kMaxPictureW + 1 || image.height > kMaxPictureH + 1)
+    throw SourceError(what + ": " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                      " pixels; a picture is 1 x 1 to 640 x 480");
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    if (image.pixels[i] > 15)
+      throw SourceError(what + ": pixel (" + std::to_string(i % image.width) + ", " + std::to_string(i / image.width) +
+                        ") has palette index " + std::to_string(image.pixels[i]) + "; only the colours 0..15 exist");
+  }
+}
+
+}  // namespace
+
+IndexedImage readPicturePng(const fs::path& png) {
+  std::string error;
+  std::optional<IndexedImage> image = readIndexedPng(png, error);
+  if (!image) throw SourceError(error);
+  checkFits(*image, png.string());
+  return *image;
+}
+
+void writePictureFiles(const IndexedImage& image, const fs::path& base) {
+  checkFits(image, base.string());
+  Block block{image.width, image.height, image.pixels};
+  const std::vector<uint8_t> bs9 = encodePictureImage(block);
+  writeWholeFile(base.string() + ".FS9", encodePictureSize(image.width, image.height));
+  writeWholeFile(base.string() + ".BS9", std::string_view(reinterpret_cast<const char*>(bs9.data()), bs9.size()));
+}
+
+IndexedImage readPictureFiles(const fs::path& base) {
+  // The size file through the game's own field reader, from the picture's directory.
+  Pc pc;
+  pc.files.root = base.parent_path().empty() ? fs::path(".") : base.parent_path();
+  const std::string sizeFile = base.filename().string() + ".FS9";
+  float w = 0, h = 0;
+  try {
+    openFile(pc, 1, sizeFile);
+    w = readPlainNumberField(pc, 1, "the picture size");
+    h = readPlainNumberField(pc, 1, "the picture size");
+  } catch (const RuntimeFailure& f) {
+    throw SourceError(base.string() + ".FS9: " + f.cause);
+  }
+  const std::string bytes = readWholeFile(base.string() + ".BS9");
+  std::string error;
+  std::optional<Block> block = decodePictureImage(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), w, h, error);
+  if (!block) throw SourceError(base.string() + ".BS9: " + error);
+  return IndexedImage{block->width, block->height, block->pixels};
+}
+
+}  // namespace kliv::tools
