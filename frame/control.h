@@ -11,7 +11,6 @@ struct Program;
 enum class Entry {
   Startup,            // program entry: the start-up sequence
   FullRestart,        // every field reset, files closed, start-up again
-  JoystickCalibration,  // the calibration prompts, then the intro
   RestartEntry,       // the graphics intro
   LevelStartFull,     // level start with its intro page
   LevelStartRestart,  // the same level again after a burst

@@ -21,6 +21,7 @@ struct GameState {
   float inputMode = kKeyboard;
   float savedInputMode = 0;  // > 0 exactly while a recorded solution is replayed
   float cheatMode = 0;
+  std::string cheatWindow;  // the last seven characters typed in the menu
   float collisionsOff = 0;
   // Joystick calibration.
   float joyLeftX = 0, joyRightX = 0, joyUpY = 0, joyDownY = 0;

@@ -6,6 +6,8 @@
 #include "frame/control.h"
 #include "frame/pc/cp437.h"
 #include "frame/program.h"
+#include "frontend/joystick_calibration.h"
+#include "frontend/key_input.h"
 #include "frontend/level_codes.h"
 
 namespace kliv {
@@ -37,10 +39,8 @@ void titleScreen(Program& p) {
 void inputQuestion(Program& p) {
   Pc& pc = p.pc;
   for (;;) {
-    std::string key;
-    while (key.empty()) key = pc.readKey();
-    const unsigned char first = static_cast<unsigned char>(key[0]);
-    const unsigned char upper = (first >= 'a' && first <= 'z') ? first - 'a' + 'A' : first;
+    const std::string key = upperCase(waitKey(pc));
+    const unsigned char upper = static_cast<unsigned char>(key[0]);
     if (upper < 'A' || upper > 'Z') {
       pc.playTone(3000, 0.25f);
     } else if (upper == 'J') {
@@ -96,7 +96,7 @@ void startup(Program& p) {
   inputQuestion(p);
 
   pc.setTextColour(7);
-  if (g.inputMode == kJoystick) jumpTo(Entry::JoystickCalibration);
+  if (g.inputMode == kJoystick) joystickCalibration(p);
   g.currentLevel = 0;
   jumpTo(Entry::RestartEntry);
 }

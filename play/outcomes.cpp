@@ -34,12 +34,12 @@ void roundBubble(Program& p, float colourOutline, float colourHighlight) {
 
 void glideIntoExit(Program& p) {
   GameState& g = p.state;
-  const float s = g.sizeFactor - 1;
+  const float start = g.sizeFactor;
   const float dx = (g.exitX - g.bubbleX) / kGlideSteps;
   const float dy = (g.exitY - g.bubbleY) / kGlideSteps;
   for (int i = 1; i <= kGlideSteps; ++i) {
     roundBubble(p, 0, 0);
-    g.sizeFactor = (1 - static_cast<float>(i) / kGlideSteps) * s + 1;
+    g.sizeFactor = glideSizeFactor(start, i);
     g.bubbleX = g.bubbleX + dx;
     g.bubbleY = g.bubbleY + dy;
     g.bubbleRadius = 10 * g.sizeFactor;
@@ -50,6 +50,11 @@ void glideIntoExit(Program& p) {
 }
 
 }  // namespace
+
+float glideSizeFactor(float start, int step) {
+  const float s = start - 1;
+  return (1 - static_cast<float>(step) / kGlideSteps) * s + 1;
+}
 
 void escHandling(Program& p) {
   if (replayRunning(p.state)) stopReplay(p);

@@ -12,4 +12,8 @@ struct Program;
 [[noreturn]] void finale(Program& p);
 [[noreturn]] void gameOverScene(Program& p);
 
+// The size factor after step i (1..20) of the glide into the exit, from size factor start:
+// equal steps down to exactly 1.
+float glideSizeFactor(float start, int step);
+
 }  // namespace kliv

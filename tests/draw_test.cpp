@@ -190,6 +190,16 @@ TEST_F(Draw, FillAndDrawingStayInsideTheViewport) {
   EXPECT_EQ(countColour(v, 3), 100);
 }
 
+TEST_F(Draw, FarOffShapesDrawOnlyTheirPartOnTheScreen) {
+  EXPECT_EQ(draw::line(v, -1e9f, 100, 1e9f, 100, 5, 0), 640);
+  EXPECT_EQ(draw::line(v, 5, -1e12f, 5, 1e12f, 5, 0), 480);
+  EXPECT_EQ(draw::circle(v, 320, 240, 1e9f, 5, std::nullopt, std::nullopt), 0);  // screen inside it
+  EXPECT_EQ(draw::circle(v, 5000, 240, 100, 5, std::nullopt, std::nullopt), 0);  // beside the screen
+  // A huge circle whose rim crosses the screen still draws that part.
+  EXPECT_GT(draw::circle(v, 320, 240 + 3000, 3000, 6, std::nullopt, std::nullopt), 600);
+  EXPECT_EQ(at(320, 240), 6);
+}
+
 TEST_F(Draw, PointIsMinusOneOutsideTheViewportAndInTextMode) {
   draw::setGraphicsViewport(v, 0, 0, 639, 474, 2.0f);
   struct Case {

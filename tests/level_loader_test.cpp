@@ -186,30 +186,33 @@ TEST_F(Loader, TextAndPictureRecords) {
 }
 
 TEST_F(Loader, BusyIndicatorFlashesTheBorderAndWaitsForAHeldKey) {
-  // Each full-screen fill takes a few milliseconds of virtual time; enough of them make loading
-  // last several seconds.
+  // Enough full-screen fills to keep the loader busy for about five seconds of virtual time.
+  const int64_t fillTime = 640 * 480 * p.pc.costs.pixel + p.pc.costs.serviceCall;
+  const int64_t fills = std::min<int64_t>(5 * kNanosPerSecond / fillTime + 1, 200'000);
   FieldWriter w;
-  for (int i = 0; i < 400; ++i) w.record("FLD", {0, 0, 639, 479, i % 16});
+  for (int64_t i = 0; i < fills; ++i) w.record("FLD", {0, 0, 639, 479, i % 16});
   level(w);
   struct BorderLog : testing::TestHost {
     using TestHost::TestHost;
-    std::vector<Rgb6> borders;
+    std::vector<std::pair<int64_t, Rgb6>> changes;
     void sync(Pc& pc) override {
       const Rgb6 now = pc.video.dac[kBorderRegister];
-      if (borders.empty() || !(borders.back() == now)) borders.push_back(now);
+      if (changes.empty() || !(changes.back().second == now)) changes.push_back({pc.now, now});
       TestHost::sync(pc);
     }
   } host(p.pc);
-  p.pc.keyboard.keyDown(72, 0);  // keypad 8 held when loading starts
+  p.pc.keyboard.keyDown(72, 0);  // keypad 8 held when loading starts, released at 2.5 s
   p.pc.keyboard.keyDown(72, 0);
   host.at(2.5, [](Pc& pc) { pc.keyboard.keyUp(72); });
   loadLevel(p);
-  ASSERT_GE(host.borders.size(), 3u);
-  EXPECT_EQ(host.borders[0], (Rgb6{0, 0, 0}));
-  for (std::size_t i = 1; i < host.borders.size(); ++i)
-    EXPECT_EQ(host.borders[i], (i % 2 ? Rgb6{63, 0, 63} : Rgb6{0, 25, 63})) << i;
-  EXPECT_GE(p.pc.now, 2'500'000'000) << "the first run waited for the release";
-  EXPECT_FALSE(p.pc.keyboard.waiting());
+  ASSERT_GE(host.changes.size(), 4u);
+  EXPECT_EQ(host.changes[0].second, (Rgb6{0, 0, 0}));
+  for (std::size_t i = 1; i < host.changes.size(); ++i)
+    EXPECT_EQ(host.changes[i].second, (i % 2 ? Rgb6{63, 0, 63} : Rgb6{0, 25, 63})) << i;
+  EXPECT_GE(host.changes[1].first, kNanosPerSecond);
+  EXPECT_LT(host.changes[1].first, kNanosPerSecond + fillTime + 10'000'000) << "the first run after a second";
+  EXPECT_GE(host.changes[2].first, 2'500'000'000) << "the first run waited for the key's release";
+  EXPECT_FALSE(p.pc.keyboard.waiting()) << "and emptied the key buffer";
   // Disarmed afterwards: time passing between steps changes the border no more.
   const Rgb6 last = p.pc.video.dac[kBorderRegister];
   p.pc.advanceTo(p.pc.now + 3 * kNanosPerSecond);

@@ -2,8 +2,11 @@
 # (pictures to and from indexed PNG), kliv-render (a level drawn to PNG) and kliv-check (a level
 # checker). Their shared parts are one library, which the unit tests link too.
 find_package(PNG REQUIRED)
-file(GLOB KLIV_TOOL_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-list(FILTER KLIV_TOOL_SOURCES EXCLUDE REGEX "/kliv_[a-z]+_main\\.cpp$")
+# Listed, not globbed: other tools live in this directory too.
+set(KLIV_TOOL_SOURCES code_source level_check level_file level_source picture_files png_indexed
+    screen_image source_text tool_files)
+list(TRANSFORM KLIV_TOOL_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+list(TRANSFORM KLIV_TOOL_SOURCES APPEND .cpp)
 add_library(kliv_tools STATIC ${KLIV_TOOL_SOURCES})
 target_link_libraries(kliv_tools PUBLIC kliv_game PRIVATE PNG::PNG)
 

@@ -83,6 +83,20 @@ bool inArc(double t, double start, double end) {
   return start <= end ? (t >= start && t <= end) : (t >= start || t <= end);
 }
 
+// True when no outline pixel can land in the viewport: the ellipse lies beside it, or the whole
+// viewport lies well inside it. Saves walking an outline far larger than the screen.
+bool missesViewport(const Rect& vp, int x0, int y0, double rx, double ry) {
+  const double a = std::round(rx) + 1, b = std::round(ry) + 1;
+  if (x0 + a < vp.x1 || x0 - a > vp.x2 || y0 + b < vp.y1 || y0 - b > vp.y2) return true;
+  if (rx < 3 || ry < 3) return false;
+  const auto deepInside = [&](int x, int y) {
+    const double dx = (x - x0) / (rx - 2), dy = (y - y0) / (ry - 2);
+    return dx * dx + dy * dy < 1;
+  };
+  return deepInside(vp.x1, vp.y1) && deepInside(vp.x2, vp.y1) && deepInside(vp.x1, vp.y2) &&
+         deepInside(vp.x2, vp.y2);
+}
+
 }  // namespace
 
 int circle(Video& v, float cx, float cy, float r, float colour, std::optional<ArcRange> arc,
@@ -98,7 +112,9 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
   const uint8_t c = detail::colour(colour);
   const auto plotOffset = [&](const Offset& p) { return detail::plot(v, x0 + p.dx, y0 - p.dy, c); };
 
+  const bool noOutline = missesViewport(v.viewport, x0, y0, rx, ry);
   if (!arc) {
+    if (noOutline) return 0;
     int written = 0;
     for (const Offset& p : outline(rx, ry)) written += plotOffset(p);
     return written;
@@ -116,9 +132,11 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
   int written = 0;
   if (start == end) {
     written += plotOffset(first);
-  } else {
+  } else if (!noOutline) {
     for (const Offset& p : outline(rx, ry))
       if (inArc(angleOf(p, rx, ry), start, end)) written += plotOffset(p);
+  }
+  if (start != end) {
     // The exact end points, so an arc ends where its radius lines meet it.
     written += plotOffset(first);
     written += plotOffset(last);

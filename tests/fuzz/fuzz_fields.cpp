@@ -28,10 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       const std::string written = writeField(*field) + ",";
       back.data.assign(written.begin(), written.end());
       std::optional<std::string> reread = readField(back);
-      // Leading blanks and line ends of an unquoted field are skipped by design; the writer
-      // quotes edge blanks, so only a leading line end can be lost.
-      if (field->find_first_of("\r\n") == std::string::npos)
-        fuzz::require(reread && *reread == *field, "a written field reads back");
+      fuzz::require(reread && *reread == *field, "a written field reads back");
     }
   }
   return 0;

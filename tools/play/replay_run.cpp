@@ -21,10 +21,10 @@ class AttemptWatch : public PlayObserver {
     if (!ended) ended = o;
   }
   bool supplyRecording(Program& p) override {
-    if (!recording) return false;
+    if (!recording || !*recording) return false;
     OpenFile f;
     f.name = "LEV_" + p.state.levelText + ".LOG";
-    f.data = *recording;
+    f.data = **recording;
     p.pc.files.slots[2] = std::move(f);
     return true;
   }
@@ -121,6 +121,25 @@ ReplayResult runReplay(Program& p, int level, const std::optional<std::vector<ui
   r.outcome = watch.ended.value_or(AttemptOutcome::RecordingEnded);
   r.pass = watch.passes + 1;
   return r;
+}
+
+void startAttempt(Program& p, int level) {
+  const std::optional<std::vector<uint8_t>> empty = std::vector<uint8_t>{};
+  AttemptWatch watch;
+  watch.recording = &empty;
+  PlayObserver* before = p.observer;
+  p.observer = &watch;
+  enterAsReplay(p, level);
+  try {
+    levelStartFull(p);
+  } catch (const JumpTo& jump) {
+    p.observer = before;
+    if (jump.entry == Entry::GameLoop) return;
+    fail("the level start of level " + std::to_string(level) + " did not reach the game loop");
+  } catch (...) {
+    p.observer = before;
+    throw;
+  }
 }
 
 std::optional<AttemptOutcome> stepPass(Program& p) {

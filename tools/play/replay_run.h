@@ -45,6 +45,10 @@ class PassTrace : public PlayObserver {
 ReplayResult runReplay(Program& p, int level, const std::optional<std::vector<uint8_t>>& recording,
                        std::FILE* trace = nullptr);
 
+// Runs the level start of a replay with an empty recording in slot 2 and stops where the game
+// loop would begin. Bytes appended to slot 2 then steer the passes of stepPass.
+void startAttempt(Program& p, int level);
+
 // Steps an attempt that is already running (a replay whose recording is in slot 2) by one pass.
 // Returns the outcome if the pass ended the attempt.
 std::optional<AttemptOutcome> stepPass(Program& p);

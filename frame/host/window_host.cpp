@@ -1,0 +1,195 @@
+// The window backend: paces the virtual clock to the wall clock by sleeping, pumps input and
+// presents the screen at the display's refresh, and runs the other program in our place.
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <iostream>
+#include <vector>
+
+#include "frame/host/window.h"
+#include "frame/host/window_audio.h"
+#include "frame/host/window_input.h"
+#include "frame/host/window_video.h"
+#include "frame/pc/pc.h"
+#include "frame/pc/transfer.h"
+
+extern char** environ;
+
+namespace kliv {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::nanoseconds;
+
+// How often the Pc hands over: often enough for input to arrive within a few milliseconds, rarely
+// enough that the hand-over costs nothing.
+constexpr int64_t kSyncInterval = 4'000'000;
+// Virtual time this far behind the wall clock is not made up: the wall reference slips instead,
+// so a slow host or a debugger stop is not followed by a burst of fast play.
+constexpr nanoseconds kMaxLag = std::chrono::milliseconds(100);
+// Sleeping less than this is not worth it: a sleep wakes a little late anyway.
+constexpr nanoseconds kMinSleep = std::chrono::milliseconds(1);
+// Input is fetched from the system at most this often: quicker than anyone notices, and each
+// fetch is a round trip to the display server.
+constexpr nanoseconds kPumpInterval = std::chrono::milliseconds(5);
+constexpr int64_t kBlinkPhase = 250'000'000;  // text blinks at 2 Hz
+
+struct SdlSession {
+  SdlSession() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::cerr << "kliv: no window: " << SDL_GetError() << "\n";
+      throw ProgramEnd(1);
+    }
+    // Without joysticks the game is played on the keyboard.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+      std::cerr << "kliv: no joysticks: " << SDL_GetError() << "\n";
+  }
+  ~SdlSession() { SDL_Quit(); }
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+};
+
+class WindowHost final : public Host {
+ public:
+  WindowHost(const HostOptions& options, Pc& pc)
+      : options_(options),
+        video_(options.programName.empty() ? "kliv" : options.programName),
+        input_(true),
+        audio_(options.mute, options.volume) {
+    frameInterval_ = nanoseconds(kNanosPerSecond / video_.refreshRate());
+    restartClock(pc);
+    nextPresent_ = Clock::now();
+    pc.host = this;
+    pc.nextSync = pc.now + kSyncInterval;
+  }
+
+  void sync(Pc& pc) override {
+    pump(pc);
+    Clock::time_point target = wallTimeOf(pc.now);
+    if (Clock::now() - target > kMaxLag) {
+      restartClock(pc);
+      target = wallTimeOf(pc.now);
+    }
+    for (;;) {
+      const Clock::time_point wall = Clock::now();
+      if (wall >= nextPresent_) {
+        video_.present(pc.video, blinkOn(pc.now));
+        nextPresent_ += frameInterval_;
+        if (nextPresent_ < wall) nextPresent_ = wall + frameInterval_;
+        continue;
+      }
+      const nanoseconds ahead = target - wall;
+      if (ahead < kMinSleep) break;
+      const nanoseconds nap = std::min(ahead, std::chrono::duration_cast<nanoseconds>(nextPresent_ - wall));
+      SDL_Delay(static_cast<Uint32>(std::max<int64_t>(1, std::chrono::duration_cast<std::chrono::milliseconds>(nap).count())));
+      pump(pc);
+    }
+    pc.nextSync = pc.now + kSyncInterval;
+  }
+
+  void toneScheduled(const Pc&, const Tone& tone) override { audio_.play(tone); }
+
+  bool runProgram(Pc& pc, const std::string& program, const std::string& tail) override {
+    std::string name = program;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string path = (options_.exeDir / name).string();
+
+    // The child's environment: ours, with our window's place for it to open at.
+    const std::string geometryEntry = std::string(kWindowGeometryVariable) + "=" + formatGeometry(video_.geometry());
+    const std::string prefix = std::string(kWindowGeometryVariable) + "=";
+    std::vector<char*> env;
+    for (char** e = environ; e && *e; ++e)
+      if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0) env.push_back(*e);
+    env.push_back(const_cast<char*>(geometryEntry.c_str()));
+    env.push_back(nullptr);
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    if (!tail.empty()) argv.push_back(const_cast<char*>(tail.c_str()));
+    argv.push_back(nullptr);
+
+    video_.hide();
+    audio_.release();
+    pid_t child = 0;
+    const int err = posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), env.data());
+    if (err == 0) {
+      int status = 0;
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+    } else {
+      std::cerr << options_.programName << ": cannot start " << path << ": " << std::strerror(err) << "\n";
+    }
+    audio_.reopen();
+    video_.show();
+    input_.flush(pc);
+    restartClock(pc);
+    return err == 0;
+  }
+
+  void holdErrorScreen(Pc& pc) override {
+    input_.flush(pc);
+    const Clock::time_point start = Clock::now();
+    for (;;) {
+      const int64_t shownFor = std::chrono::duration_cast<nanoseconds>(Clock::now() - start).count();
+      video_.present(pc.video, blinkOn(pc.now + shownFor));
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) return;
+        video_.handleWindowEvent(e);
+        const bool press = WindowInput::isPress(e);
+        if (input_.handle(e, pc) == WindowInput::Action::ToggleFullscreen) {
+          video_.toggleFullscreen();
+          continue;
+        }
+        if (press) return;
+      }
+      SDL_Delay(10);
+    }
+  }
+
+ private:
+  static bool blinkOn(int64_t virtualNow) { return (virtualNow / kBlinkPhase) % 2 == 0; }
+
+  Clock::time_point wallTimeOf(int64_t virtualNow) const { return wallRef_ + nanoseconds(virtualNow - virtualRef_); }
+
+  void restartClock(const Pc& pc) {
+    wallRef_ = Clock::now();
+    virtualRef_ = pc.now;
+  }
+
+  void pump(Pc& pc) {
+    const Clock::time_point wall = Clock::now();
+    if (wall - lastPump_ < kPumpInterval) return;
+    lastPump_ = wall;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) throw ProgramEnd(0);
+      video_.handleWindowEvent(e);
+      if (input_.handle(e, pc) == WindowInput::Action::ToggleFullscreen) video_.toggleFullscreen();
+    }
+  }
+
+  HostOptions options_;
+  SdlSession sdl_;
+  WindowVideo video_;
+  WindowInput input_;
+  WindowAudio audio_;
+  Clock::time_point wallRef_;
+  int64_t virtualRef_ = 0;
+  Clock::time_point nextPresent_;
+  Clock::time_point lastPump_;
+  nanoseconds frameInterval_{kNanosPerSecond / 60};
+};
+
+}  // namespace
+
+std::unique_ptr<Host> makeWindowHost(const HostOptions& options, Pc& pc) {
+  return std::make_unique<WindowHost>(options, pc);
+}
+
+}  // namespace kliv

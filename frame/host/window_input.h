@@ -1,0 +1,43 @@
+// The window's input: keyboard events through the key map and translator into the emulated
+// keyboard, and game controllers and joysticks (plugged in and out at any time) onto joystick A.
+#pragma once
+
+#include <bitset>
+#include <memory>
+
+#include "frame/host/window_key_translator.h"
+
+union SDL_Event;
+
+namespace kliv {
+
+class Pc;
+
+class WindowInput {
+ public:
+  enum class Action { None, ToggleFullscreen };
+
+  explicit WindowInput(bool letterSteering);
+  ~WindowInput();
+  WindowInput(const WindowInput&) = delete;
+  WindowInput& operator=(const WindowInput&) = delete;
+
+  // Keyboard, text and joystick events; everything else is ignored. Alt+Enter and F11 belong to
+  // the window: they come back as an action and the emulated keyboard never sees them.
+  Action handle(const SDL_Event& event, Pc& pc);
+  // Drops input that piled up while the window was away, and ends the keys it knew as held.
+  void flush(Pc& pc);
+  // True for a key press or a controller button press (to dismiss a screen).
+  static bool isPress(const SDL_Event& event);
+
+ private:
+  struct Pads;
+
+  Action key(const SDL_Event& event, Pc& pc);
+
+  KeyTranslator keys_;
+  std::bitset<512> consumed_;  // SDL scancodes the window took: their release is ours too
+  std::unique_ptr<Pads> pads_;
+};
+
+}  // namespace kliv

@@ -1,0 +1,32 @@
+# The data-file tools: unit tests link their library; the cases below run the executables on the
+# shipped data. The render hashes are FNV-1a over the pixel indices of the loaded level's screen
+# (kliv-render --hash): a change in the loader, the rasteriser, the glyphs or a fixture level
+# shows here first. When a change is meant, render the level, look at it, and update the hash.
+find_package(PNG REQUIRED)
+target_link_libraries(kliv_tests PRIVATE kliv_tools PNG::PNG)
+add_dependencies(kliv_tests kliv_data kliv-level kliv-pic kliv-render kliv-check)
+
+set(tools_data ${PROJECT_BINARY_DIR}/data)
+set(render_hashes
+  000 cb36f23b1fabb96c
+  001 8cda15b3eb7e07f7
+  002 037046f3fec35a7c
+  100 af8ed602acec4170)
+while(render_hashes)
+  list(POP_FRONT render_hashes level hash)
+  add_test(NAME tools.render_hash.${level}
+           COMMAND kliv-render --hash ${tools_data}/DAT/LEV_${level}.DAT)
+  set_tests_properties(tools.render_hash.${level} PROPERTIES PASS_REGULAR_EXPRESSION "^fnv1a64 ${hash}\n$")
+endwhile()
+
+file(GLOB shipped_levels CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/levels/*.lvl)
+foreach(src ${shipped_levels})
+  get_filename_component(name ${src} NAME_WE)
+  add_test(NAME tools.check.${name} COMMAND kliv-check ${tools_data}/DAT/${name}.DAT)
+  set_tests_properties(tools.check.${name} PROPERTIES PASS_REGULAR_EXPRESSION ": OK\n$" FAIL_REGULAR_EXPRESSION "error: ")
+endforeach()
+
+foreach(tool level pic render check)
+  add_test(NAME tools.help.kliv-${tool} COMMAND kliv-${tool} --help)
+  set_tests_properties(tools.help.kliv-${tool} PROPERTIES PASS_REGULAR_EXPRESSION "^Usage: kliv-${tool} ")
+endforeach()
