@@ -1,6 +1,7 @@
 // The bubble on the screen: its drawing and wobble, the redraw step of every pass and the pop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 

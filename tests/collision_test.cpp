@@ -13,7 +13,7 @@
 namespace kliv {
 namespace {
 
-constexpr float kFree = 0, kWall = 7, kFragile = 8, kDeadly = 4, kGoal = 15;
+constexpr float kWall = 7, kFragile = 8, kDeadly = 4, kGoal = 15;
 
 struct Scene {
   Program p;

@@ -196,7 +196,6 @@ TEST_F(Flight, PassCostsAboutOneFrame) {
   ASSERT_EQ(still.pass(), std::nullopt);
   const double idle = static_cast<double>(still.p.pc.now - from) / kNanosPerSecond;
   EXPECT_LT(idle, moving / 5);
-  std::printf("moving pass %.2f ms, idle pass %.2f ms\n", moving * 1000, idle * 1000);
 }
 
 }  // namespace

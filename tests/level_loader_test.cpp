@@ -187,7 +187,7 @@ TEST_F(Loader, TextAndPictureRecords) {
 
 TEST_F(Loader, BusyIndicatorFlashesTheBorderAndWaitsForAHeldKey) {
   // Enough full-screen fills to keep the loader busy for about five seconds of virtual time.
-  const int64_t fillTime = 640 * 480 * p.pc.costs.pixel + p.pc.costs.serviceCall;
+  const int64_t fillTime = 640 * 480 * p.pc.costs.fillPixel + p.pc.costs.serviceCall;
   const int64_t fills = std::min<int64_t>(5 * kNanosPerSecond / fillTime + 1, 200'000);
   FieldWriter w;
   for (int64_t i = 0; i < fills; ++i) w.record("FLD", {0, 0, 639, 479, i % 16});

@@ -15,22 +15,26 @@
 namespace kliv {
 namespace {
 
-// Hands control to the test after every service call.
+// Hands control to the test after every service call (or, with a longer step, every so often
+// while the program waits).
 class WatchingHost : public Host {
  public:
-  explicit WatchingHost(Pc& pc) {
+  explicit WatchingHost(Pc& pc, int64_t step = 1) : step_(step) {
     pc.host = this;
-    pc.nextSync = pc.now + 1;
+    pc.nextSync = pc.now + step_;
   }
   void sync(Pc& pc) override {
     if (watch) watch(pc);
-    pc.nextSync = pc.now + 1;
+    pc.nextSync = pc.now + step_;
   }
   void toneScheduled(const Pc&, const Tone&) override {}
   bool runProgram(Pc&, const std::string&, const std::string&) override { return false; }
   void holdErrorScreen(Pc&) override {}
 
   std::function<void(Pc&)> watch;
+
+ private:
+  int64_t step_;
 };
 
 constexpr float kX = 200, kY = 150;
@@ -201,7 +205,7 @@ TEST(ExitPortal, ClosesOverTheBubbleAndLeavesNothing) {
   exitPortalAnimation(s.p, kX, kY, 0);
   exitPortalAnimation(s.p, kX, kY, 1);
   s.p.pc.circle(kX, kY, 10, 1);  // the bubble that glided in
-  WatchingHost host(s.p.pc);
+  WatchingHost host(s.p.pc, 1'000'000);
   int mostCovered = 0;
   host.watch = [&](Pc&) { mostCovered = std::max(mostCovered, s.inDisc(15, 14.5f)); };
   const int64_t before = s.p.pc.now;

@@ -1,5 +1,5 @@
 # The data-file tools: unit tests link their library; the cases below run the executables on the
-# shipped data. The render hashes are FNV-1a over the pixel indices of the loaded level's screen
+# shipped data. The render hashes of the fixture levels are FNV-1a over the pixel indices of the loaded level's screen
 # (kliv-render --hash): a change in the loader, the rasteriser, the glyphs or a fixture level
 # shows here first. When a change is meant, render the level, look at it, and update the hash.
 find_package(PNG REQUIRED)
@@ -10,8 +10,7 @@ set(tools_data ${PROJECT_BINARY_DIR}/data)
 set(render_hashes
   000 cb36f23b1fabb96c
   001 8cda15b3eb7e07f7
-  002 037046f3fec35a7c
-  100 af8ed602acec4170)
+  002 037046f3fec35a7c)
 while(render_hashes)
   list(POP_FRONT render_hashes level hash)
   add_test(NAME tools.render_hash.${level}

@@ -7,3 +7,13 @@ target_link_libraries(kliv_play_tools PUBLIC kliv_game)
 add_executable(kliv-replay ${CMAKE_CURRENT_SOURCE_DIR}/kliv_replay_main.cpp)
 target_link_libraries(kliv-replay PRIVATE kliv_play_tools)
 set_target_properties(kliv-replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
+# kliv-solve: a level flown along waypoints, written as its solution recording.
+add_executable(kliv-solve ${CMAKE_CURRENT_SOURCE_DIR}/kliv_solve_main.cpp)
+target_link_libraries(kliv-solve PRIVATE kliv_play_tools)
+set_target_properties(kliv-solve PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
+# kliv-record: a level played by a person in the window, written as its solution recording.
+add_executable(kliv-record ${CMAKE_CURRENT_SOURCE_DIR}/kliv_record_main.cpp)
+target_link_libraries(kliv-record PRIVATE kliv_game kliv_host)
+set_target_properties(kliv-record PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})

@@ -52,7 +52,8 @@ IndexedImage readPictureFiles(const fs::path& base) {
     w = readPlainNumberField(pc, 1, "the picture size");
     h = readPlainNumberField(pc, 1, "the picture size");
   } catch (const RuntimeFailure& f) {
-    throw SourceError(base.string() + ".FS9: " + f.cause);
+    // The cause names the file relative to the picture's directory.
+    throw SourceError((base.parent_path() / "").string() + f.cause);
   }
   const std::string bytes = readWholeFile(base.string() + ".BS9");
   std::string error;

@@ -1,6 +1,7 @@
 // kliv-window-demo: opens the window in the 80 x 25 text mode and shows every key it reads, with
 // the latest scan code and joystick A, until Esc. For trying the window backend by hand: the key
-// map, the steering letters, fullscreen, a gamepad, the speaker (Space beeps) and the CPU at rest.
+// map, the steering letters, fullscreen, a gamepad, the speaker (Space beeps), starting a program
+// in our place (R starts another demo, which opens where this window is) and the CPU at rest.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -27,7 +28,7 @@ std::string describe(const std::string& key) {
   return buf + kliv::utf8FromCp437(key) + "'";
 }
 
-int run(kliv::Pc& pc) {
+int run(kliv::Pc& pc, const std::string& tail) {
   pc.setMode(kliv::DisplayMode::Text80x25);
   pc.setPaletteEntry(16, 8, 8, 24);  // a visible border, to see the letterbox around it
   pc.setTextColour(15, 1);
@@ -37,6 +38,7 @@ int run(kliv::Pc& pc) {
   pc.setTextColour(14 + 16);
   pc.printText(kliv::cp437("Blinkt: Ä Ö Ü ä ö ü ß"), true);
   pc.setTextColour(7);
+  if (!tail.empty()) pc.printText(kliv::cp437("Gestartet mit: " + tail), true);
   int lastX = -1, lastY = -1;
   for (;;) {
     const std::string key = pc.readKey();
@@ -52,6 +54,10 @@ int run(kliv::Pc& pc) {
     pc.printText(kliv::cp437(line), true);
     if (key == "\x1b") return 0;
     if (key == " ") pc.playTone(440, 4);
+    if (key == "R") {
+      const bool ran = pc.runProgram("KLIV-WINDOW-DEMO", "zweites Fenster");
+      pc.printText(ran ? "Zweites Fenster beendet." : "Konnte nicht starten.", true);
+    }
   }
 }
 
@@ -72,7 +78,7 @@ int main(int argc, char** argv) {
   auto pc = std::make_unique<kliv::Pc>();
   try {
     std::unique_ptr<kliv::Host> host = kliv::makeHost(*options, *pc);
-    return run(*pc);
+    return run(*pc, options->commandTail);
   } catch (const kliv::ProgramEnd& end) {
     return end.status;
   } catch (const kliv::RuntimeFailure& failure) {

@@ -113,6 +113,10 @@ class WindowHost final : public Host {
     if (!tail.empty()) argv.push_back(const_cast<char*>(tail.c_str()));
     argv.push_back(nullptr);
 
+    if (access(path.c_str(), X_OK) != 0) {
+      std::cerr << options_.programName << ": cannot start " << path << ": " << std::strerror(errno) << "\n";
+      return false;
+    }
     video_.hide();
     audio_.release();
     pid_t child = 0;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -48,6 +49,17 @@ WindowVideo::WindowVideo(const std::string& title) {
   if (!renderer_) noWindow("renderer");
 
   SDL_ShowWindow(window_);
+  if (inherited) {
+    // A window manager places a new window's frame where the inside was asked for; once the
+    // frame's size is known, a move puts the inside exactly where the other program's was.
+    for (int wait = 0; wait < 20; ++wait) {
+      SDL_PumpEvents();
+      int top = 0, left = 0;
+      if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0 && (top | left) != 0) break;
+      SDL_Delay(5);
+    }
+    SDL_SetWindowPosition(window_, place.x, place.y);
+  }
   noteWindowedPlace();
   if (place.fullscreen) setFullscreen(true);
   needsRepaint_ = true;
@@ -65,7 +77,10 @@ bool WindowVideo::changed(const Video& v, bool blinkOn) const {
     const std::vector<uint8_t>& page = v.pages[v.shownPage];
     return page.size() != shown_.pixels.size() || std::memcmp(page.data(), shown_.pixels.data(), page.size()) != 0;
   }
-  return shown_.blinkOn != blinkOn || shown_.cells != v.cells;
+  if (shown_.cells != v.cells) return true;
+  // The blink phase changes the picture only where something blinks.
+  return shown_.blinkOn != blinkOn &&
+         std::any_of(v.cells.begin(), v.cells.end(), [](const TextCell& c) { return (c.attr & 0x80) != 0; });
 }
 
 void WindowVideo::remember(const Video& v, bool blinkOn) {
@@ -177,18 +192,15 @@ void WindowVideo::hide() {
 }
 
 void WindowVideo::show() {
-  const bool wasFullscreen = fullscreen_;
-  // Come back windowed at the old place first, so a window manager that forgot it is told again.
-  if (wasFullscreen) {
-    SDL_SetWindowFullscreen(window_, 0);
-    fullscreen_ = false;
+  // A fullscreen window comes back fullscreen by itself; a windowed one is put back where it was,
+  // in case the window manager forgot.
+  if (!fullscreen_) {
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
   }
-  SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
-  SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
   hidden_ = false;
-  if (wasFullscreen) setFullscreen(true);
   needsRepaint_ = true;
 }
 

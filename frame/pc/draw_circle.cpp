@@ -128,18 +128,33 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
     const int px = coord(cx + rx * std::cos(t)), py = coord(cy - ry * std::sin(t));
     return Offset{px - x0, y0 - py};
   };
-  const Offset first = pointAt(start), last = pointAt(end);
   int written = 0;
   if (start == end) {
-    written += plotOffset(first);
-  } else if (!noOutline) {
-    for (const Offset& p : outline(rx, ry))
-      if (inArc(angleOf(p, rx, ry), start, end)) written += plotOffset(p);
+    const Offset only = pointAt(start);
+    written += plotOffset(only);
+    if (startLine || endLine) written += detail::segment(v, x0, y0, x0 + only.dx, y0 - only.dy, c);
+    return written;
   }
-  if (start != end) {
-    // The exact end points, so an arc ends where its radius lines meet it.
-    written += plotOffset(first);
-    written += plotOffset(last);
+  // An arc plots only pixels of the full outline, so the full circle in another colour covers it
+  // exactly. Its ends are the outline pixels nearest to the exact end points, which the
+  // outline's angle test may just miss. A radius line runs to the exact end point.
+  const Offset first = pointAt(start), last = pointAt(end);
+  if (!noOutline) {
+    const std::vector<Offset> all = outline(rx, ry);
+    const auto nearestOnOutline = [&](Offset exact) {
+      Offset best = exact;
+      long bestDistance = -1;
+      for (const Offset& p : all) {
+        const long d = static_cast<long>(p.dx - exact.dx) * (p.dx - exact.dx) +
+                       static_cast<long>(p.dy - exact.dy) * (p.dy - exact.dy);
+        if (bestDistance < 0 || d < bestDistance) best = p, bestDistance = d;
+      }
+      return best;
+    };
+    for (const Offset& p : all)
+      if (inArc(angleOf(p, rx, ry), start, end)) written += plotOffset(p);
+    written += plotOffset(nearestOnOutline(first));
+    written += plotOffset(nearestOnOutline(last));
   }
   if (startLine) written += detail::segment(v, x0, y0, x0 + first.dx, y0 - first.dy, c);
   if (endLine) written += detail::segment(v, x0, y0, x0 + last.dx, y0 - last.dy, c);

@@ -1,0 +1,16 @@
+# cmake -DREPLAY=kliv-replay -DLEVEL=N -DOUT=prefix -P trace_twice.cmake
+# Plays level N's recording twice with --trace and fails unless both traces are byte-identical.
+foreach(run 1 2)
+  execute_process(COMMAND ${REPLAY} --trace ${OUT}.${run}.csv ${LEVEL} RESULT_VARIABLE status OUTPUT_VARIABLE said)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "run ${run}: kliv-replay ${LEVEL} ended with ${status}: ${said}")
+  endif()
+endforeach()
+file(SIZE ${OUT}.1.csv size)
+if(size LESS 100)
+  message(FATAL_ERROR "the trace ${OUT}.1.csv is nearly empty")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}.1.csv ${OUT}.2.csv RESULT_VARIABLE differ)
+if(NOT differ EQUAL 0)
+  message(FATAL_ERROR "the traces of two replays of level ${LEVEL} differ")
+endif()

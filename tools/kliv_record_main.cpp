@@ -1,0 +1,137 @@
+// kliv-record: a person plays one level in the window; when the bubble reaches the exit, the
+// steering code of every pass of that attempt is written as LEV_nnn.LOG (byte = code + 5).
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/control.h"
+#include "frame/error_stop.h"
+#include "frame/host/options.h"
+#include "frame/pc/numbers.h"
+#include "frame/pc/transfer.h"
+#include "frame/program.h"
+#include "frontend/level_codes.h"
+#include "levels/level_loader.h"
+#include "levels/level_start.h"
+#include "play/game_loop.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRecordingOffset = 5;
+constexpr int kHighestWritableCode = 250;  // a byte holds code + 5
+// Every code above the keypad steers alike (no key: the rebound damping only), so an unwritable
+// code is stored as this one.
+constexpr int kAnyReleaseCode = 200;
+constexpr int kNotRecorded = 1;
+
+// Collects the codes of the current attempt and writes them when it reaches the exit.
+class Recorder : public kliv::PlayObserver {
+ public:
+  explicit Recorder(fs::path out) : out_(std::move(out)) {}
+  void afterPass(const kliv::Program& p) override {
+    int code = kliv::roundToInt(p.state.steeringCode);
+    if (code > kHighestWritableCode || code < -kRecordingOffset) code = kAnyReleaseCode;
+    bytes_.push_back(static_cast<uint8_t>(code + kRecordingOffset));
+  }
+  void outcome(const kliv::Program&, kliv::AttemptOutcome o) override {
+    if (o == kliv::AttemptOutcome::Completed) {
+      std::ofstream f(out_, std::ios::binary);
+      f.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
+      written = static_cast<bool>(f);
+      std::cerr << "kliv-record: " << (written ? "wrote " : "could not write ") << out_.string() << " ("
+                << bytes_.size() << " passes)\n";
+      finished = true;
+    } else if (o == kliv::AttemptOutcome::Escaped) {
+      finished = true;
+    }
+    bytes_.clear();  // a burst: the next attempt is recorded from its first pass
+  }
+  bool finished = false, written = false;
+
+ private:
+  fs::path out_;
+  std::vector<uint8_t> bytes_;
+};
+
+// A gamepad's axes span 1..200 and its first button pulls bit 4 of the port byte low: the
+// calibration the joystick steering would otherwise ask the player for.
+void calibrateGamepad(kliv::GameState& g) {
+  g.joyLeftX = 1;
+  g.joyRightX = 200;
+  g.joyUpY = 1;
+  g.joyDownY = 200;
+  g.portAtRelease = 0xF0;
+  g.portBeforePress = 0xE0;
+}
+
+int play(kliv::Program& p, Recorder& recorder) {
+  kliv::Entry next = kliv::Entry::LevelStartFull;
+  for (;;) {
+    try {
+      switch (next) {
+        case kliv::Entry::LevelStartFull: kliv::levelStartFull(p);
+        case kliv::Entry::LevelStartRestart: kliv::levelStartRestart(p);
+        case kliv::Entry::GameLoop: kliv::gameLoop(p);
+        default: return recorder.written ? 0 : kNotRecorded;
+      }
+    } catch (const kliv::JumpTo& jump) {
+      next = recorder.finished ? kliv::Entry::RestartEntry : jump.entry;
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  std::optional<kliv::HostOptions> options = kliv::parseHostOptions(argc, argv, error);
+  if (!options) {
+    std::cerr << "kliv-record: " << error << "\n";
+    return 2;
+  }
+  std::istringstream tail(options->commandTail);
+  std::string levelArg, device;
+  tail >> levelArg >> device;
+  char* end = nullptr;
+  const long level = levelArg.empty() ? -1 : std::strtol(levelArg.c_str(), &end, 10);
+  if (options->help || levelArg.empty() || *end != '\0' || level < 0 || level > 9999 ||
+      !(device.empty() || device == "gamepad")) {
+    std::cout << "Usage: kliv-record [OPTION]... LEVEL [gamepad]\n"
+                 "Opens the window and lets you play LEVEL with the keyboard (or the gamepad). When the\n"
+                 "bubble reaches the exit, the attempt is written as LEV_nnn.LOG in the current\n"
+                 "directory. Esc ends without writing.\n\n"
+              << kliv::hostOptionsHelp();
+    return options->help ? 0 : 2;
+  }
+  auto program = std::make_unique<kliv::Program>();
+  kliv::Program& p = *program;
+  try {
+    std::unique_ptr<kliv::Host> host = kliv::makeHost(*options, p.pc);
+    Recorder recorder(fs::current_path() / ("LEV_" + kliv::levelText(static_cast<float>(level)) + ".LOG"));
+    p.observer = &recorder;
+    try {
+      float units = 1;
+      p.pc.calibratedDelay(units, p.state.delayCount);
+      if (p.state.delayCount == 0) p.state.delayCount = 3000;
+      kliv::readLevelCodeFile(p);
+      kliv::GameState& g = p.state;
+      g.currentLevel = static_cast<float>(level);
+      g.gameStartLevel = g.currentLevel;
+      g.lives = 3;
+      g.inputMode = device == "gamepad" ? kliv::kJoystick : kliv::kKeyboard;
+      if (g.inputMode == kliv::kJoystick) calibrateGamepad(g);
+      return play(p, recorder);
+    } catch (const kliv::RuntimeFailure& failure) {
+      return kliv::errorStop(p, failure.cause);
+    }
+  } catch (const kliv::ProgramEnd& e) {
+    return e.status;
+  }
+}
