@@ -385,9 +385,53 @@ TEST(HeadlessPrograms, RunProgramStartsTheLowerCaseNameBesideUsWithoutAShell) {
   std::ifstream in(argsFile);
   std::stringstream got;
   got << in.rdbuf();
-  std::ostringstream expected;
-  expected << '[' << (dir / "plopp").string() << "]\n[--headless]\n[token; rm -rf x $HOME]\n";
-  EXPECT_EQ(got.str(), expected.str());
+  std::vector<std::string> args;
+  for (std::string line; std::getline(got, line);) args.push_back(line);
+  ASSERT_EQ(args.size(), 6u);
+  EXPECT_EQ(args[0].substr(1, args[0].size() - 2), (dir / "plopp").string());
+  EXPECT_EQ(args[1], "[--headless]");
+  EXPECT_EQ(args[2], "[--handoff]");
+  EXPECT_EQ(args[4], "[--]");
+  EXPECT_EQ(args[5], "[token; rm -rf x $HOME]") << "the tail is one argument, untouched by any shell";
+  fs::remove_all(dir);
+}
+
+TEST(HeadlessPrograms, TheStartedProgramHandsBackItsTimeAndTheScriptsEnd) {
+  const fs::path dir = fs::temp_directory_path() / ("kliv_handoff_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  struct Case {
+    const char* childAppends;
+    int64_t elapsed;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"elapsed 5000000000", 5'000'000'000, false},  // ran five virtual seconds, script goes on
+      {"elapsed 2000000000\\nend-status 3", 2'000'000'000, true},  // the script failed inside it
+  };
+  for (const Case& c : cases) {
+    {
+      std::ofstream prog(dir / "plopp");
+      prog << "#!/bin/sh\nprintf '" << c.childAppends << "\\n' >> \"$3\"\n";
+    }
+    fs::permissions(dir / "plopp", fs::perms::owner_all);
+    Pc pc;
+    pc.now = 1'000'000'000;
+    HeadlessSetup setup;
+    setup.exeDir = dir;
+    HeadlessHost host(pc, std::move(setup));
+    if (c.ends) {
+      try {
+        pc.runProgram("PLOPP", "t");
+        FAIL() << "the script's end in the other program ends this one too";
+      } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status, 3);
+      }
+    } else {
+      EXPECT_TRUE(pc.runProgram("PLOPP", "t"));
+    }
+    EXPECT_GE(pc.now, 1'000'000'000 + c.elapsed) << "we waited as long as it ran";
+    EXPECT_LT(pc.now, 1'000'000'000 + c.elapsed + 10'000'000);
+  }
   fs::remove_all(dir);
 }
 

@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <iostream>
 #include <vector>
 
+#include "frame/host/handoff.h"
 #include "frame/host/options.h"
 #include "frame/pc/pc.h"
 #include "frame/pc/speaker.h"
@@ -20,22 +22,30 @@ extern char** environ;
 
 namespace kliv {
 
-std::string toneLogLine(const Tone& tone) {
+std::string toneLogLine(const Tone& tone, int64_t offset) {
   char line[96];
-  std::snprintf(line, sizeof line, "%.3f %g %g", static_cast<double>(tone.start) / kNanosPerSecond, tone.frequency,
-                tone.ticks);
+  std::snprintf(line, sizeof line, "%.3f %g %g", static_cast<double>(tone.start + offset) / kNanosPerSecond,
+                tone.frequency, tone.ticks);
   return line;
 }
 
 HeadlessHost::HeadlessHost(Pc& pc, HeadlessSetup setup)
     : setup_(std::move(setup)),
-      stopAt_(std::llround(std::min(setup_.stopAfterSeconds, 1e9) * kNanosPerSecond)) {
+      stopAt_(std::llround(std::min(setup_.stopAfterSeconds, 1e9) * kNanosPerSecond)),
+      pc_(&pc) {
   pc.host = this;
   pc.nextSync = pc.now + kSyncInterval;
 }
 
 HeadlessHost::~HeadlessHost() {
   if (setup_.toneLog) setup_.toneLog->flush();
+  if (setup_.handoffPath.empty()) return;
+  Handoff back;
+  back.elapsed = pc_->now;
+  back.endStatus = scriptEndStatus_;
+  if (setup_.script) back.runner = setup_.script->save(0);
+  std::string error;
+  if (!writeHandoff(setup_.handoffPath, back, error)) std::cerr << setup_.programName << ": " << error << "\n";
 }
 
 void HeadlessHost::sync(Pc& pc) {
@@ -45,14 +55,20 @@ void HeadlessHost::sync(Pc& pc) {
               << " virtual seconds (--stop-after)\n";
     throw ProgramEnd(0);
   }
-  if (setup_.script) setup_.script->advance(pc);
+  if (!setup_.script) return;
+  try {
+    setup_.script->advance(pc);
+  } catch (const ProgramEnd& end) {
+    scriptEndStatus_ = end.status;
+    throw;
+  }
 }
 
 void HeadlessHost::toneScheduled(const Pc&, const Tone& tone) {
-  if (setup_.toneLog) *setup_.toneLog << toneLogLine(tone) << '\n';
+  if (setup_.toneLog) *setup_.toneLog << toneLogLine(tone, setup_.toneOffset) << '\n';
 }
 
-bool HeadlessHost::runProgram(Pc&, const std::string& program, const std::string& tail) {
+bool HeadlessHost::runProgram(Pc& pc, const std::string& program, const std::string& tail) {
   std::string file;
   for (char c : program) {
     // Only a plain name is started, and only from beside this executable.
@@ -62,9 +78,36 @@ bool HeadlessHost::runProgram(Pc&, const std::string& program, const std::string
   if (file.empty() || file == "." || file == "..") return false;
   const std::string path = (setup_.exeDir / file).string();
 
-  std::string headless = "--headless";
-  std::vector<char*> argv{const_cast<char*>(path.c_str()), headless.data()};
+  // The program goes on with our script, on our clock, for the rest of our time.
+  const int64_t startedAt = pc.now;
+  Handoff out;
+  out.script = setup_.scriptPath;
+  if (setup_.script) out.runner = setup_.script->save(startedAt);
+  out.timeOfDay = static_cast<int64_t>(std::llround(pc.secondsSinceMidnight() * kNanosPerSecond));
+  out.tonesFile = setup_.tonesPath;
+  out.toneOffset = setup_.toneOffset + startedAt;
+  out.stopAfter = std::max(0.001, static_cast<double>(stopAt_ - startedAt) / kNanosPerSecond);
+  char handoffName[] = "/tmp/kliv-handoff-XXXXXX";
+  const int fd = mkstemp(handoffName);
+  if (fd < 0) {
+    std::cerr << setup_.programName << ": cannot hand over to " << path << ": " << std::strerror(errno) << "\n";
+    return false;
+  }
+  close(fd);
+  const std::string handoffPath = handoffName;
+  std::string error;
+  if (!writeHandoff(handoffPath, out, error)) {
+    std::cerr << setup_.programName << ": " << error << "\n";
+    std::remove(handoffPath.c_str());
+    return false;
+  }
+
+  std::string headless = "--headless", handoffOption = "--handoff", handoffArg = handoffPath;
+  std::vector<char*> argv{const_cast<char*>(path.c_str()), headless.data(), handoffOption.data(),
+                          handoffArg.data()};
   std::string tailArg = tail;
+  std::string endOfOptions = "--";
+  argv.push_back(endOfOptions.data());
   if (!tailArg.empty()) argv.push_back(tailArg.data());
   argv.push_back(nullptr);
 
@@ -76,11 +119,26 @@ bool HeadlessHost::runProgram(Pc&, const std::string& program, const std::string
   const int err = posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ);
   if (err != 0) {
     std::cerr << setup_.programName << ": cannot start " << path << ": " << std::strerror(err) << "\n";
+    std::remove(handoffPath.c_str());
     return false;
   }
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) break;
+  }
+  std::optional<Handoff> back = readHandoff(handoffPath, error);
+  std::remove(handoffPath.c_str());
+  if (!back) {
+    std::cerr << setup_.programName << ": " << path << " handed nothing back: " << error << "\n";
+    return true;
+  }
+  // We waited as long as it ran; the script goes on where it left it.
+  if (setup_.script) setup_.script->restore(back->runner, startedAt);
+  pc.now = startedAt + std::max<int64_t>(0, back->elapsed);
+  pc.nextSync = pc.now + kSyncInterval;
+  if (back->endStatus >= 0) {
+    scriptEndStatus_ = back->endStatus;
+    throw ProgramEnd(back->endStatus);
   }
   return true;
 }
@@ -92,11 +150,37 @@ std::unique_ptr<Host> makeHeadlessHost(const HostOptions& options, Pc& pc) {
   setup.stopAfterSeconds = options.stopAfter;
   setup.exeDir = options.exeDir;
   setup.programName = options.programName;
-  setup.script = scriptRunnerFor(options);
-  if (!options.tonesFile.empty()) {
-    auto log = std::make_unique<std::ofstream>(options.tonesFile, std::ios::trunc);
+  setup.scriptPath = options.script;
+  setup.tonesPath = options.tonesFile;
+  bool appendTones = false;
+  std::optional<Handoff> handoff;
+  if (!options.handoff.empty()) {
+    std::string error;
+    handoff = readHandoff(options.handoff, error);
+    if (!handoff) {
+      std::cerr << options.programName << ": " << error << "\n";
+      throw ProgramEnd(kScriptInvalidStatus);
+    }
+    setup.handoffPath = options.handoff;
+    setup.scriptPath = handoff->script;
+    setup.tonesPath = handoff->tonesFile;
+    setup.toneOffset = handoff->toneOffset;
+    setup.stopAfterSeconds = handoff->stopAfter;
+    pc.startOfDay = handoff->timeOfDay;
+    appendTones = true;
+  }
+  if (!setup.scriptPath.empty()) {
+    HostOptions scripted = options;
+    scripted.script = setup.scriptPath;
+    setup.script = scriptRunnerFor(scripted);
+    if (handoff) setup.script->restore(handoff->runner, 0);
+  }
+  if (!setup.tonesPath.empty()) {
+    // Appending, so that a program we start can add its tones to the same log in between.
+    if (!appendTones) std::ofstream(setup.tonesPath, std::ios::trunc);
+    auto log = std::make_unique<std::ofstream>(setup.tonesPath, std::ios::app);
     if (!*log) {
-      std::cerr << options.programName << ": " << options.tonesFile << ": cannot be written\n";
+      std::cerr << options.programName << ": " << setup.tonesPath << ": cannot be written\n";
       throw ProgramEnd(2);
     }
     setup.toneLog = std::move(log);

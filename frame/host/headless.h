@@ -21,6 +21,11 @@ struct HeadlessSetup {
   std::unique_ptr<std::ostream> toneLog;  // may be null: tones are not logged
   std::filesystem::path exeDir;           // where runProgram finds its programs
   std::string programName = "kliv";       // for lines on stderr
+  // For handing the script on to a program we start, and for going on with a caller's script.
+  std::string scriptPath;
+  std::string tonesPath;
+  int64_t toneOffset = 0;    // tone times are counted from the first program's start
+  std::string handoffPath;   // set when we go on with a caller's script: written back at the end
 };
 
 class HeadlessHost final : public Host {
@@ -39,10 +44,12 @@ class HeadlessHost final : public Host {
  private:
   HeadlessSetup setup_;
   int64_t stopAt_;
+  Pc* pc_;
+  int scriptEndStatus_ = -1;  // the script ended the run with this status
 };
 
 // One line of the tone log: "START FREQUENCY TICKS", start in virtual seconds with 3 decimals.
-std::string toneLogLine(const Tone& tone);
+std::string toneLogLine(const Tone& tone, int64_t offset = 0);
 
 // The headless host for the options (--script, --tones, --stop-after). A script or a tone log
 // that cannot be opened is named on stderr and ends the run with status 2.

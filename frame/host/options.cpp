@@ -114,6 +114,8 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
       ok = flag(o.help);
     } else if (name == "--script") {
       ok = text(o.script);
+    } else if (name == "--handoff") {
+      ok = text(o.handoff);
     } else if (name == "--tones") {
       ok = text(o.tonesFile);
     } else if (name == "--stop-after") {
@@ -146,6 +148,7 @@ std::string hostOptionsHelp() {
          "  --stop-after SECONDS headless: end the run after this many virtual seconds\n"
          "                       (default 600)\n"
          "  --tones FILE         headless: log every tone as 'START FREQUENCY TICKS'\n"
+         "  --handoff FILE       (between our programs) go on with the script of the caller\n"
          "  --clock HH:MM:SS     time of day at start (default 12:00:00)\n"
          "  --speed FACTOR       run the emulated PC this many times faster (default 1)\n"
          "  --mute               no sound\n"

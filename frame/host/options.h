@@ -21,6 +21,7 @@ struct HostOptions {
   double speed = 1;            // --speed FACTOR: scales the cost table
   bool mute = false;           // --mute
   double volume = 0.5;         // --volume 0..1
+  std::string handoff;         // --handoff FILE: go on with the script of the program that started us
   bool help = false;
   std::filesystem::path exeDir;  // directory of the running executable
   std::string programName;       // "kliv", "plopp", ...

@@ -265,6 +265,27 @@ int shownPixel(const Pc& pc, int x, int y) {
 
 ScriptRunner::ScriptRunner(Script script) : script_(std::move(script)) {}
 
+ScriptRunner::State ScriptRunner::save(int64_t origin) const {
+  State s;
+  s.next = next_;
+  s.resumeAt = resumeAt_ - origin;
+  for (const KeyEvent& e : keys_) s.keys.push_back({e.at - origin, e.down, e.key.scan, e.key.ch});
+  s.waiting = waitingFor_.has_value();
+  s.waitingFor = waitingFor_.value_or(0);
+  s.waitDeadline = waitDeadline_ - origin;
+  return s;
+}
+
+void ScriptRunner::restore(const State& s, int64_t origin) {
+  next_ = std::min(s.next, script_.commands.size());
+  resumeAt_ = s.resumeAt + origin;
+  keys_.clear();
+  for (const State::Key& k : s.keys) keys_.push_back({k.at + origin, k.down, KeyInfo{k.scan, k.ch}});
+  waitingFor_.reset();
+  if (s.waiting && s.waitingFor < script_.commands.size()) waitingFor_ = s.waitingFor;
+  waitDeadline_ = s.waitDeadline + origin;
+}
+
 void ScriptRunner::failCommand(const ScriptCommand& c, const std::string& detail) const {
   std::cerr << script_.name << ":" << c.line << ": " << c.source << " failed";
   if (!detail.empty()) std::cerr << ": " << detail;

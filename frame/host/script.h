@@ -66,7 +66,26 @@ constexpr int kScriptInvalidStatus = 2;  // the script could not be read or pars
 
 class ScriptRunner {
  public:
+  // Where a runner stands, with its times relative to an origin, so that another program can go
+  // on with the same script on its own clock (see handoff.h).
+  struct State {
+    struct Key {
+      int64_t at = 0;
+      bool down = false;
+      uint8_t scan = 0, ch = 0;
+    };
+    std::size_t next = 0;
+    int64_t resumeAt = 0;
+    std::vector<Key> keys;
+    bool waiting = false;
+    std::size_t waitingFor = 0;
+    int64_t waitDeadline = 0;
+  };
+
   explicit ScriptRunner(Script script);
+
+  State save(int64_t origin) const;
+  void restore(const State& state, int64_t origin);
 
   // Executes every command whose virtual time has come. Delivers keys to pc.keyboard and moves
   // to pc.gamePort directly (no service call, so no virtual time passes). Ends the run by

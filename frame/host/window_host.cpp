@@ -38,8 +38,11 @@ constexpr nanoseconds kMaxLag = std::chrono::milliseconds(100);
 constexpr nanoseconds kMinSleep = std::chrono::milliseconds(1);
 // Input is fetched from the system at most this often: quicker than anyone notices, and each
 // fetch is a round trip to the display server.
-constexpr nanoseconds kPumpInterval = std::chrono::milliseconds(5);
+constexpr nanoseconds kPumpInterval = std::chrono::milliseconds(8);
 constexpr int64_t kBlinkPhase = 250'000'000;  // text blinks at 2 Hz
+// The steering letters stay on: menus and the code entry read characters, which they keep, and
+// only play reads the scan codes they change.
+constexpr bool kLetterSteering = true;
 
 struct SdlSession {
   SdlSession() {
@@ -61,7 +64,7 @@ class WindowHost final : public Host {
   WindowHost(const HostOptions& options, Pc& pc)
       : options_(options),
         video_(options.programName.empty() ? "kliv" : options.programName),
-        input_(true),
+        input_(kLetterSteering),
         audio_(options.mute, options.volume) {
     frameInterval_ = nanoseconds(kNanosPerSecond / video_.refreshRate());
     restartClock(pc);

@@ -9,11 +9,11 @@ namespace kliv {
 
 struct Costs {
   // Nanoseconds of virtual time.
-  int64_t serviceCall = 400'000;   // fixed part of every drawing or text service
+  int64_t serviceCall = 120'000;   // fixed part of every drawing or text service
   int64_t pixel = 3'000;           // each pixel a line, box, arc or block writes
   int64_t fillPixel = 25;          // each pixel a flood fill or viewport fill writes
   int64_t textCell = 40'000;       // each character cell printed
-  int64_t pixelRead = 480'000;     // one point query: the bulk of a moving game-loop pass
+  int64_t pixelRead = 600'000;     // one point query: the bulk of a moving game-loop pass
   int64_t paletteWrite = 400'000;  // index + three data bytes to the colour registers
   int64_t keyPoll = 200'000;       // readKey: as long as a calibration pass, so that a wait
                                    // of delayCount polls lasts about a second
