@@ -15,7 +15,7 @@ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKLIV_SANITIZE=ON -DKLIV_BENC
 cmake --build build/asan -j"$jobs"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
 
-if [ "${FUZZ_SECONDS:-30}" != 0 ] && [ -x tests/fuzz/run_fuzzers.sh ]; then
-  bash tests/fuzz/run_fuzzers.sh "${FUZZ_SECONDS:-30}"
+if [ "${FUZZ_SECONDS:-30}" != 0 ]; then
+  bash tests/fuzz/run_fuzzers.sh "${FUZZ_SECONDS:-30}" "$PWD/build/fuzz"
 fi
 echo "All tests passed."

@@ -24,7 +24,8 @@ struct JumpTo : ControlTransfer {
 
 [[noreturn]] inline void jumpTo(Entry e) { throw JumpTo(e); }
 
-// Runs kliv from program entry until it ends; returns the exit status.
-int runKliv(Program& p);
+// Runs kliv from an entry point (program entry for the program itself; tests and tools enter
+// elsewhere) until it ends; returns the exit status.
+int runKliv(Program& p, Entry first = Entry::Startup);
 
 }  // namespace kliv

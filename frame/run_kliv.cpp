@@ -31,8 +31,8 @@ namespace {
 
 }  // namespace
 
-int runKliv(Program& p) {
-  Entry next = Entry::Startup;
+int runKliv(Program& p, Entry first) {
+  Entry next = first;
   for (;;) {
     try {
       enter(p, next);
