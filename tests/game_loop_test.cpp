@@ -10,43 +10,15 @@
 #include "frame/program.h"
 #include "play/bubble.h"
 #include "play/game_loop.h"
+#include "tests/play_scene.h"
 
 namespace kliv {
 namespace {
 
-struct Outcomes : PlayObserver {
-  std::optional<AttemptOutcome> last;
-  void outcome(const Program&, AttemptOutcome o) override { last = o; }
-};
-
-// A bubble of radius 10 drawn in the middle of an empty screen; no steering device, so a pass
-// changes the velocity only by the level's forces.
-struct Scene {
-  Program p;
-  GameState& g = p.state;
-  Outcomes seen;
-
-  Scene() {
-    p.observer = &seen;
-    p.pc.setMode(DisplayMode::High640x480);
-    g.delayCount = 5000;
-    g.inputMode = 0;
-    g.lives = 3;
-    g.sizeFactor = 1;
-    g.bubbleX = 320;
-    g.bubbleY = 240;
-    bubbleDrawing(p);
-  }
+// No steering device, so a pass changes the velocity only by the level's forces.
+struct Scene : testing::PlayScene {
   // One pass; the entry it jumped to, if it left.
-  std::optional<Entry> pass() {
-    try {
-      gameLoopPass(p);
-    } catch (const JumpTo& j) {
-      return j.entry;
-    }
-    return std::nullopt;
-  }
-  int at(int x, int y) const { return p.pc.video.pages[0][static_cast<std::size_t>(y) * 640 + x]; }
+  std::optional<Entry> pass() { return jumpOf(gameLoopPass); }
 };
 
 struct Flight : ::testing::Test, Scene {};

@@ -10,44 +10,20 @@
 #include "play/bubble.h"
 #include "play/game_loop.h"
 #include "play/outcomes.h"
+#include "tests/play_scene.h"
 #include "tests/test_host.h"
 
 namespace kliv {
 namespace {
 
-struct Outcomes : PlayObserver {
-  std::optional<AttemptOutcome> last;
-  void outcome(const Program&, AttemptOutcome o) override { last = o; }
-};
-
-struct Play {
-  Program p;
-  GameState& g = p.state;
-  Outcomes seen;
-
+struct Play : testing::PlayScene {
   Play() {
-    p.observer = &seen;
-    p.pc.setMode(DisplayMode::High640x480);
-    g.delayCount = 5000;
     g.inputMode = kKeyboard;
-    g.lives = 3;
-    g.sizeFactor = 1;
-    g.bubbleX = 320;
-    g.bubbleY = 240;
     g.exitX = 500;
     g.exitY = 100;
     g.lastLevel = 2;
-    bubbleDrawing(p);
   }
-  std::optional<Entry> run(void (*routine)(Program&)) {
-    try {
-      routine(p);
-    } catch (const JumpTo& j) {
-      return j.entry;
-    }
-    return std::nullopt;
-  }
-  int at(int x, int y) const { return p.pc.video.pages[0][static_cast<std::size_t>(y) * 640 + x]; }
+  std::optional<Entry> run(void (*routine)(Program&)) { return jumpOf(routine); }
   void startReplay() {
     g.savedInputMode = kJoystick;
     g.inputMode = kReplay;

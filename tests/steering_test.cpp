@@ -11,41 +11,17 @@
 #include "play/game_loop.h"
 #include "play/keypad_indicator.h"
 #include "play/steering.h"
+#include "tests/play_scene.h"
 
 namespace kliv {
 namespace {
 
-struct Outcomes : PlayObserver {
-  std::optional<AttemptOutcome> last;
-  void outcome(const Program&, AttemptOutcome o) override { last = o; }
-};
-
-struct Steering : ::testing::Test {
-  Program p;
-  GameState& g = p.state;
-  Outcomes seen;
-
+struct Steering : ::testing::Test, testing::PlayScene {
   Steering() {
-    p.observer = &seen;
-    p.pc.setMode(DisplayMode::High640x480);
-    g.delayCount = 5000;
-    g.lives = 3;
-    g.sizeFactor = 1;
-    g.bubbleX = 320;
-    g.bubbleY = 240;
+    g.inputMode = kKeyboard;
     g.steeringAcceleration = 1;
     g.brakeStrength = 1;
-    bubbleDrawing(p);
   }
-  std::optional<Entry> jumpOf(void (*routine)(Program&)) {
-    try {
-      routine(p);
-    } catch (const JumpTo& j) {
-      return j.entry;
-    }
-    return std::nullopt;
-  }
-  int at(int x, int y) const { return p.pc.video.pages[0][static_cast<std::size_t>(y) * 640 + x]; }
 };
 
 struct RuleCase {
