@@ -15,6 +15,14 @@ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKLIV_SANITIZE=ON -DKLIV_BENC
 cmake --build build/asan -j"$jobs"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
 
+# A recording flies the same in both builds: the per-pass traces must be byte-identical.
+for level in $(ls build/release/data/DAT | sed -n 's/^LEV_\([0-9]*\)\.LOG$/\1/p'); do
+  build/release/kliv-replay "$((10#$level))" --trace build/release/trace_"$level".csv >/dev/null
+  build/asan/kliv-replay "$((10#$level))" --trace build/asan/trace_"$level".csv >/dev/null
+  cmp build/release/trace_"$level".csv build/asan/trace_"$level".csv
+done
+echo "Traces of the Release and the sanitizer builds agree."
+
 if [ "${FUZZ_SECONDS:-30}" != 0 ]; then
   bash tests/fuzz/run_fuzzers.sh "${FUZZ_SECONDS:-30}" "$PWD/build/fuzz"
 fi
