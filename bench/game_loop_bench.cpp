@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "frame/control.h"
+#include "frame/pc/files.h"
 #include "frame/pc/transfer.h"
 #include "frame/program.h"
 #include "frontend/level_codes.h"
@@ -18,9 +19,7 @@ namespace {
 
 // The build's data directory: <build>/data beside <build>/bench.
 std::filesystem::path dataRoot() {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return self.parent_path().parent_path() / "data";
+  return executableDir().parent_path() / "data";
 }
 
 // Level 0 as a replay of its recording, stopped where the game loop begins.

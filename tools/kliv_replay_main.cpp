@@ -27,12 +27,6 @@ int usage() {
   return kUsage;
 }
 
-fs::path exeDir() {
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::current_path() : self.parent_path();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,7 +72,7 @@ int main(int argc, char** argv) {
   auto program = std::make_unique<kliv::Program>();  // screen pages: keep it off the stack
   int status = kFailure;
   try {
-    const fs::path root = dataDir.empty() ? kliv::findDataRoot(exeDir()) : fs::path(dataDir);
+    const fs::path root = dataDir.empty() ? kliv::findDataRoot(kliv::executableDir()) : fs::path(dataDir);
     kliv::tools::prepareProgram(*program, root);
     const kliv::tools::ReplayResult r = kliv::tools::runReplay(*program, static_cast<int>(level), recording, trace);
     std::cout << "level " << level << ": " << kliv::tools::outcomeName(r.outcome) << " in pass " << r.pass << "\n";

@@ -27,12 +27,6 @@ int usage() {
   return kUsage;
 }
 
-fs::path exeDir() {
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::current_path() : self.parent_path();
-}
-
 std::optional<std::vector<kliv::tools::Waypoint>> readRoute(const std::string& path) {
   std::ifstream in(path);
   if (!in) return std::nullopt;
@@ -77,7 +71,7 @@ int main(int argc, char** argv) {
   }
   auto program = std::make_unique<kliv::Program>();
   try {
-    kliv::tools::prepareProgram(*program, dataDir.empty() ? kliv::findDataRoot(exeDir()) : fs::path(dataDir));
+    kliv::tools::prepareProgram(*program, dataDir.empty() ? kliv::findDataRoot(kliv::executableDir()) : fs::path(dataDir));
     const kliv::tools::Flight f = kliv::tools::fly(*program, level, *route, settings);
     const std::string how = f.outcome ? kliv::tools::outcomeName(*f.outcome) : "still flying";
     std::cout << "level " << level << ": " << how << " in pass " << f.passes << " at (" << f.lastX << ", "

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "frame/pc/files.h"
+
 namespace kliv {
 namespace {
 
@@ -15,13 +17,6 @@ std::optional<double> parseNumber(const std::string& text) {
   auto [ptr, ec] = std::from_chars(text.data(), end, v);
   if (ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
   return v;
-}
-
-fs::path executableDir(const char* argv0) {
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec || self.empty()) self = fs::absolute(argv0 ? argv0 : ".", ec);
-  return self.parent_path();
 }
 
 }  // namespace

@@ -80,6 +80,13 @@ std::string describe(PathProblem p) {
   return "?";
 }
 
+fs::path executableDir(const char* argv0) {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || self.empty()) self = fs::absolute(argv0 ? argv0 : ".", ec);
+  return self.parent_path();
+}
+
 fs::path findDataRoot(const fs::path& exeDir) {
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);

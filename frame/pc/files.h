@@ -33,6 +33,9 @@ struct ResolvedPath {
 ResolvedPath resolveDosPath(const std::filesystem::path& root, std::string_view dosPath);
 std::string describe(PathProblem p);
 
+// The directory of the running executable (argv0 only when the system cannot tell).
+std::filesystem::path executableDir(const char* argv0 = nullptr);
+
 // The data root: the working directory if it holds DAT, otherwise the data directory installed
 // beside the executable (exeDir/data, then exeDir/../share/kliv).
 std::filesystem::path findDataRoot(const std::filesystem::path& exeDir);
