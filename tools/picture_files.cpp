@@ -35,7 +35,10 @@ IndexedImage readPicturePng(const fs::path& png) {
 
 void writePictureFiles(const IndexedImage& image, const fs::path& base) {
   checkFits(image, base.string());
-  Block block{image.width, image.height, image.pixels};
+  Block block;
+  block.width = image.width;
+  block.height = image.height;
+  block.pixels = image.pixels;
   const std::vector<uint8_t> bs9 = encodePictureImage(block);
   writeWholeFile(base.string() + ".FS9", encodePictureSize(image.width, image.height));
   writeWholeFile(base.string() + ".BS9", std::string_view(reinterpret_cast<const char*>(bs9.data()), bs9.size()));

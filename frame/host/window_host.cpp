@@ -13,6 +13,7 @@
 #include <iostream>
 #include <vector>
 
+#include "frame/host/script.h"
 #include "frame/host/window.h"
 #include "frame/host/window_audio.h"
 #include "frame/host/window_input.h"
@@ -65,7 +66,8 @@ class WindowHost final : public Host {
       : options_(options),
         video_(options.programName.empty() ? "kliv" : options.programName),
         input_(kLetterSteering),
-        audio_(options.mute, options.volume) {
+        audio_(options.mute, options.volume),
+        script_(scriptRunnerFor(options)) {
     frameInterval_ = nanoseconds(kNanosPerSecond / video_.refreshRate());
     restartClock(pc);
     nextPresent_ = Clock::now();
@@ -75,6 +77,9 @@ class WindowHost final : public Host {
 
   void sync(Pc& pc) override {
     pump(pc);
+    // A script plays its keys at their virtual times, which here follow the wall clock, so the
+    // same script that tests a run demonstrates it on screen.
+    if (script_) script_->advance(pc);
     Clock::time_point target = wallTimeOf(pc.now);
     if (Clock::now() - target > kMaxLag) {
       restartClock(pc);
@@ -186,6 +191,7 @@ class WindowHost final : public Host {
   WindowVideo video_;
   WindowInput input_;
   WindowAudio audio_;
+  std::unique_ptr<ScriptRunner> script_;  // --script, or null
   Clock::time_point wallRef_;
   int64_t virtualRef_ = 0;
   Clock::time_point nextPresent_;

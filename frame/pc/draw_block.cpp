@@ -29,8 +29,42 @@ Block getBlock(const Video& v, float x1, float y1, float x2, float y2) {
     const uint8_t* row = src + static_cast<std::size_t>(ay + y) * v.width + ax;
     std::copy(row, row + b.width, b.pixels.begin() + static_cast<std::ptrdiff_t>(y) * b.width);
   }
+  b.originX = ax, b.originY = ay;
+  const int h = v.cellHeight;
+  b.firstCol = (ax + 7) / 8;
+  b.firstRow = (ay + h - 1) / h;
+  b.cellCols = std::max(0, (bx + 1) / 8 - b.firstCol);
+  b.cellRows = std::max(0, (by + 1) / h - b.firstRow);
+  const std::vector<uint8_t>& shadow = v.shadow[v.drawPage];
+  for (int r = 0; r < b.cellRows; ++r)
+    for (int c = 0; c < b.cellCols; ++c)
+      b.cellText.push_back(shadow[static_cast<std::size_t>(b.firstRow + r) * v.cols + b.firstCol + c]);
   return b;
 }
+
+namespace {
+
+// After a replace: the cells the block covered whole show its text again, if the block landed
+// on the grid the way it was taken.
+void restoreCellText(Video& v, int x0, int y0, const Block& block) {
+  const int dx = x0 - block.originX, dy = y0 - block.originY;
+  if (dx % 8 != 0 || dy % v.cellHeight != 0 || block.cellText.size() != static_cast<std::size_t>(block.cellCols) * block.cellRows)
+    return;
+  const Rect& vp = v.viewport;
+  for (int r = 0; r < block.cellRows; ++r) {
+    for (int c = 0; c < block.cellCols; ++c) {
+      const int col = block.firstCol + c + dx / 8, row = block.firstRow + r + dy / v.cellHeight;
+      if (col < 0 || row < 0 || col >= v.cols || row >= v.rows) continue;
+      // Only cells the put wrote whole.
+      if (!vp.contains(col * 8, row * v.cellHeight) || !vp.contains(col * 8 + 7, row * v.cellHeight + v.cellHeight - 1))
+        continue;
+      v.shadow[v.drawPage][static_cast<std::size_t>(row) * v.cols + col] =
+          block.cellText[static_cast<std::size_t>(r) * block.cellCols + c];
+    }
+  }
+}
+
+}  // namespace
 
 int putBlock(Video& v, float x, float y, const Block& block, PutAction action) {
   if (!v.graphics() || block.pixels.size() < static_cast<std::size_t>(block.width) * block.height) return 0;
@@ -52,11 +86,16 @@ int putBlock(Video& v, float x, float y, const Block& block, PutAction action) {
       const uint8_t c = src[bx] & 15;
       row[sx] = action == PutAction::Xor ? static_cast<uint8_t>(row[sx] ^ c) : c;
     }
-    // The shadow cells of the touched part of this row.
-    uint8_t* shadowRow = v.shadow[v.drawPage].data() + static_cast<std::size_t>(sy / v.cellHeight) * v.cols;
-    std::fill(shadowRow + (x0 + fromX) / 8, shadowRow + (x0 + toX) / 8 + 1, uint8_t{0});
+    // A replace forgets the text of the touched cells (the block brings its own back below). An
+    // exclusive-or keeps it: the programs combine a background into printed text that way, and
+    // the text stays readable.
+    if (action == PutAction::Replace) {
+      uint8_t* shadowRow = v.shadow[v.drawPage].data() + static_cast<std::size_t>(sy / v.cellHeight) * v.cols;
+      std::fill(shadowRow + (x0 + fromX) / 8, shadowRow + (x0 + toX) / 8 + 1, uint8_t{0});
+    }
     written += static_cast<int>(toX - fromX + 1);
   }
+  if (action == PutAction::Replace) restoreCellText(v, x0, y0, block);
   return written;
 }
 

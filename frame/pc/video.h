@@ -40,10 +40,15 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-// A saved block of pixels (getBlock / putBlock).
+// A saved block of pixels (getBlock / putBlock). It also keeps the shadow text of the grid cells
+// it covers whole, so a block put back where cells line up shows the same text to a reader.
 struct Block {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;  // row-major colour indices
+  int originX = 0, originY = 0;      // where it was taken
+  int firstCol = 0, firstRow = 0;    // 0-based grid cell of the first whole cell
+  int cellCols = 0, cellRows = 0;    // whole cells covered
+  std::vector<uint8_t> cellText;     // their shadow characters, row-major
 };
 
 struct Video {
