@@ -87,8 +87,9 @@ bool HeadlessHost::runProgram(Pc& pc, const std::string& program, const std::str
   out.tonesFile = setup_.tonesPath;
   out.toneOffset = setup_.toneOffset + startedAt;
   out.stopAfter = std::max(0.001, static_cast<double>(stopAt_ - startedAt) / kNanosPerSecond);
-  char handoffName[] = "/tmp/kliv-handoff-XXXXXX";
-  const int fd = mkstemp(handoffName);
+  std::error_code tmpError;
+  std::string handoffName = (std::filesystem::temp_directory_path(tmpError) / "kliv-handoff-XXXXXX").string();
+  const int fd = mkstemp(handoffName.data());
   if (fd < 0) {
     std::cerr << setup_.programName << ": cannot hand over to " << path << ": " << std::strerror(errno) << "\n";
     return false;
