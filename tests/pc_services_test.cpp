@@ -243,6 +243,10 @@ TEST_F(DataRoot, SlotsHoldWholeFilesAndFailuresNameTheFile) {
   }
   files.close(2);
   files.close(2);  // closing an empty slot does nothing
+  std::ofstream(root / "DAT" / "LEV_099.DAT");
+  std::filesystem::resize_file(root / "DAT" / "LEV_099.DAT", 65u << 20);  // sparse: no real disk use
+  EXPECT_THROW(files.open(2, "DAT\\LEV_099.DAT"), RuntimeFailure) << "a huge file is not read into memory";
+  EXPECT_FALSE(files.isOpen(2));
   try {
     files.open(1, "DAT\\LEV_007.DAT");
     FAIL() << "missing file";

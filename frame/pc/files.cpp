@@ -102,6 +102,11 @@ void Files::open(int slot, std::string_view dosPath) {
   if (slots[slot]) fail("file slot " + std::to_string(slot) + " already holds " + slots[slot]->name);
   ResolvedPath r = resolveDosPath(root, dosPath);
   if (r.problem != PathProblem::None) fail(std::string(dosPath) + ": " + describe(r.problem));
+  // The programs' files are a few kilobytes; anything huge is not one of them.
+  constexpr std::uintmax_t kLargestFile = 64u << 20;
+  std::error_code sizeError;
+  const std::uintmax_t size = fs::file_size(r.path, sizeError);
+  if (!sizeError && size > kLargestFile) fail(std::string(dosPath) + ": file too large (" + std::to_string(size) + " bytes)");
   std::ifstream in(r.path, std::ios::binary);
   if (!in) fail(std::string(dosPath) + ": cannot be read");
   OpenFile f;
