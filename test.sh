@@ -15,12 +15,18 @@ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKLIV_SANITIZE=ON -DKLIV_BENC
 cmake --build build/asan -j"$jobs"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
 
-# A recording flies the same in both builds: the per-pass traces must be byte-identical.
-for level in $(ls build/release/data/DAT | sed -n 's/^LEV_\([0-9]*\)\.LOG$/\1/p'); do
-  build/release/kliv-replay "$((10#$level))" --trace build/release/trace_"$level".csv >/dev/null
-  build/asan/kliv-replay "$((10#$level))" --trace build/asan/trace_"$level".csv >/dev/null
-  cmp build/release/trace_"$level".csv build/asan/trace_"$level".csv
-done
+# A recording flies the same in both builds: the per-pass traces must be byte-identical, for the
+# shipped levels and for the fixture levels of the specials.
+compare_traces() {  # data root relative to the build directory, trace name prefix
+  local data="$1" prefix="$2" level
+  for level in $(ls build/release/"$data"/DAT | sed -n 's/^LEV_\([0-9]*\)\.LOG$/\1/p'); do
+    build/release/kliv-replay --data build/release/"$data" "$((10#$level))" --trace build/release/"$prefix$level".csv >/dev/null
+    build/asan/kliv-replay --data build/asan/"$data" "$((10#$level))" --trace build/asan/"$prefix$level".csv >/dev/null
+    cmp build/release/"$prefix$level".csv build/asan/"$prefix$level".csv
+  done
+}
+compare_traces data trace_
+compare_traces test-runs/specials trace_special_
 echo "Traces of the Release and the sanitizer builds agree."
 
 if [ "${FUZZ_SECONDS:-30}" != 0 ]; then

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "frame/pc/video.h"
 
 namespace kliv {
 
@@ -34,6 +37,12 @@ struct GameState {
   // so a restart after a burst finds them as the last attempt left them.
   std::array<float, 6> positionTable{};
   std::array<float, 6> directionTable{};
+  // The specials' flag table: never cleared by a level start (switch plates keep their states
+  // across attempts unless their own set-up says otherwise).
+  std::array<int16_t, 11> flagTable{};
+  // Time left as the previous pass left it; the specials compare it to spot a bubble at rest.
+  // No level start resets it.
+  float savedTimeLeft = 0;
 
   // ---- game ----
   float currentLevel = 0;
@@ -43,6 +52,7 @@ struct GameState {
   // ---- level (set by the level loader) ----
   float specialNumber = 0;
   float firstPass = 0;      // first-pass flag of the level specials
+  Block blockImage;         // the pushable blocks' cell picture, taken at their set-up
   std::string levelText;    // "005": names the level's files
   float steeringAcceleration = 0;
   float verticalForce = 0;

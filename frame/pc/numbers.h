@@ -26,4 +26,10 @@ inline int truncToInt(double v) {
   return static_cast<int>(r);
 }
 
+// Sine and cosine of a single-precision argument, computed in double precision and rounded to
+// single precision: the same value in every build, whatever the float overloads of the
+// platform's library do.
+inline float sinSingle(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
+inline float cosSingle(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
+
 }  // namespace kliv

@@ -1,7 +1,11 @@
-# cmake -DREPLAY=kliv-replay -DLEVEL=N -DOUT=prefix -P trace_twice.cmake
+# cmake -DREPLAY=kliv-replay -DLEVEL=N -DOUT=prefix [-DDATA=root] -P trace_twice.cmake
 # Plays level N's recording twice with --trace and fails unless both traces are byte-identical.
+set(data_args)
+if(DATA)
+  set(data_args --data ${DATA})
+endif()
 foreach(run 1 2)
-  execute_process(COMMAND ${REPLAY} --trace ${OUT}.${run}.csv ${LEVEL} RESULT_VARIABLE status OUTPUT_VARIABLE said)
+  execute_process(COMMAND ${REPLAY} ${data_args} --trace ${OUT}.${run}.csv ${LEVEL} RESULT_VARIABLE status OUTPUT_VARIABLE said)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "run ${run}: kliv-replay ${LEVEL} ended with ${status}: ${said}")
   endif()
