@@ -57,6 +57,14 @@ void steering(Program& p) {
     replaySteering(p);
 }
 
+// The time bar and the direction indicator draw in every pass, moving or not: they do not make
+// a pass a drawing pass for the pace.
+void statusStep(Program& p, void (*step)(Program&)) {
+  const uint64_t work = p.pc.drawingWork;
+  step(p);
+  p.pc.drawingWork = work;
+}
+
 void speedLimit(GameState& g) {
   if (std::fabs(g.vy) / 2 > g.bubbleRadius) g.vy = sgn(g.vy) * 2 * g.bubbleRadius;
   if (std::fabs(g.vx) / 2 > g.bubbleRadius) g.vx = sgn(g.vx) * 2 * g.bubbleRadius;
@@ -86,18 +94,27 @@ void directionIndicator(Program& p) {
 
 void gameLoopPass(Program& p) {
   GameState& g = p.state;
+  // Keys that fall due while the pass works arrive at its length wait, so the Esc test below
+  // sees every key pressed since the previous pass steered.
+  KeyHold hold(p.pc.keyboard);
   // Any other key taken here is lost on purpose: the keyboard steering empties the buffer anyway.
   if (p.pc.readKey() == std::string(1, kEscape)) escHandling(p);
-  timeLimit(p);
+  statusStep(p, timeLimit);
   motion(g);
   redrawStep(p);
+  // A replay ends at any key: its pass waits just before the replay steering's key test, so that
+  // the test sees what was pressed meanwhile (the Esc test above takes a key only when it is Esc).
+  const bool replay = g.inputMode == kReplay;
+  if (replay) p.pc.passLengthWait();
   steering(p);
-  directionIndicator(p);
+  statusStep(p, directionIndicator);
   speedLimit(g);
   if (g.specialNumber > 0) specialBehaviour(p);
+  if (!replay) p.pc.passLengthWait();
 }
 
 void gameLoop(Program& p) {
+  p.pc.startPassClock();
   for (;;) {
     gameLoopPass(p);
     if (p.observer) p.observer->afterPass(p);

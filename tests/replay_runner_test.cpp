@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <sstream>
 #include <string>
 
@@ -76,10 +77,19 @@ TEST_F(Runner, TraceLinesRoundTripTheirFloats) {
   std::getline(lines, first);
   std::getline(lines, second);
   std::getline(lines, third);
-  EXPECT_EQ(header, "pass,x,y,vx,vy,size,drawnSize,timeLeft,vflag,hflag,contact,code");
-  EXPECT_EQ(std::count(third.begin(), third.end(), ','), 11) << third;
+  EXPECT_EQ(header, "pass,x,y,vx,vy,size,drawnSize,timeLeft,vflag,hflag,contact,code,time");
+  EXPECT_EQ(std::count(third.begin(), third.end(), ','), 12) << third;
   EXPECT_EQ(third.substr(0, 2), "3,");
-  EXPECT_EQ(third.substr(third.rfind(',') + 1), "73") << "byte 78 steers with code 73";
+  const auto lastTwo = [](const std::string& line) {
+    const std::size_t timeAt = line.rfind(',');
+    const std::size_t codeAt = line.rfind(',', timeAt - 1);
+    return std::pair{line.substr(codeAt + 1, timeAt - codeAt - 1), std::stoll(line.substr(timeAt + 1))};
+  };
+  const auto [code, thirdEnd] = lastTwo(third);
+  EXPECT_EQ(code, "73") << "byte 78 steers with code 73";
+  // The time column is the virtual clock after the pass: a moving pass lasts about its floor.
+  const long long passLength = thirdEnd - lastTwo(second).second;
+  EXPECT_NEAR(static_cast<double>(passLength), static_cast<double>(p->pc.costs.passFloor), 0.05 * p->pc.costs.passFloor);
   // x after two passes steering right: 100 + 0.3 (a = 1.5), printed so that it reads back exact.
   std::istringstream fields(third);
   std::string pass, x;

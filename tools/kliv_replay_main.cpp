@@ -22,7 +22,8 @@ int usage() {
   std::cerr << "Usage: kliv-replay [--trace FILE] [--data DIR] LEVEL [LOG]\n"
                "Plays LEVEL as a replay of LOG (default: the level's own DAT\\LEV_nnn.LOG) without\n"
                "a window and prints how the attempt ended. Exit status 0 only if it completed.\n"
-               "  --trace FILE  a CSV line per pass (bubble, velocity, sizes, time, scan, code)\n"
+               "  --trace FILE  a CSV line per pass (bubble, velocity, sizes, time left, scan, code,\n"
+               "                virtual time in ns at the end of the pass)\n"
                "  --data DIR    the data root holding DAT and PICS (default: beside kliv)\n";
   return kUsage;
 }

@@ -209,7 +209,7 @@ void WindowInput::flush(Pc& pc) {
   keys_.reset();
   consumed_.reset();
   // Keys let go while we were away sent us nothing: the last one counts as released.
-  pc.keyboard.latestScan |= scan::kReleaseBit;
+  pc.keyboard.markAllReleased();
 }
 
 }  // namespace kliv

@@ -20,13 +20,6 @@ constexpr std::array kSteeringBlock{
     SteeringKey{44, scan::kPad1}, SteeringKey{45, scan::kPad2}, SteeringKey{46, scan::kPad3},
 };
 
-// Buffers a key without touching the latest scan code (which its key event set already).
-void bufferOnly(Keyboard& kb, uint8_t ch, uint8_t scanCode) {
-  const uint8_t latest = kb.latestScan;
-  kb.keyDown(scanCode, ch);
-  kb.latestScan = latest;
-}
-
 }  // namespace
 
 uint8_t KeyTranslator::reportedScan(const WindowKey& key) const {
@@ -42,7 +35,7 @@ void KeyTranslator::keyDown(Keyboard& kb, const WindowKey& key, KeyModifiers mod
   const uint8_t reported = reportedScan(key);
   switch (key.kind) {
     case KeyKind::Modifier:
-      kb.latestScan = reported;
+      kb.setLatestScan(reported);
       return;
     case KeyKind::Extended:
       kb.keyDown(key.scan, 0);
@@ -54,12 +47,12 @@ void KeyTranslator::keyDown(Keyboard& kb, const WindowKey& key, KeyModifiers mod
       kb.keyDown(key.scan, mods.numLock ? key.ch : 0);
       break;
     case KeyKind::Text:
-      kb.latestScan = reported;
+      kb.setLatestScan(reported);
       if (mods.alt) {
         // Alt with a character key is an extended key, as the BIOS buffers it.
-        bufferOnly(kb, 0, key.scan);
+        kb.bufferOnly(0, key.scan);
       } else if (mods.ctrl) {
-        if (key.ch >= 'a' && key.ch <= 'z') bufferOnly(kb, static_cast<uint8_t>(key.ch - 'a' + 1), key.scan);
+        if (key.ch >= 'a' && key.ch <= 'z') kb.bufferOnly(static_cast<uint8_t>(key.ch - 'a' + 1), key.scan);
       } else {
         awaiting_ = Awaiting::Text;
         awaitingScan_ = key.scan;
@@ -67,7 +60,7 @@ void KeyTranslator::keyDown(Keyboard& kb, const WindowKey& key, KeyModifiers mod
       }
       break;
   }
-  kb.latestScan = reported;
+  kb.setLatestScan(reported);
   // Whatever text the system still sends for this key is already in the buffer.
   awaiting_ = Awaiting::Swallow;
 }
@@ -87,12 +80,12 @@ void KeyTranslator::text(Keyboard& kb, std::string_view utf8) {
     const auto ch = static_cast<uint8_t>(c);
     if (ch == 0) continue;
     if (awaiting_ == Awaiting::Text) {
-      bufferOnly(kb, ch, awaitingScan_);
+      kb.bufferOnly(ch, awaitingScan_);
       awaiting_ = Awaiting::Nothing;
     } else {
       // Text without a key of its own (an input method, a composed character): the key that
       // would carry it, as a character entered on the keypad with Alt has none.
-      bufferOnly(kb, ch, keyForCharacter(ch).scan);
+      kb.bufferOnly(ch, keyForCharacter(ch).scan);
     }
   }
 }

@@ -12,7 +12,7 @@ Costs Costs::scaled(double speed) const {
   auto s = [speed](int64_t v) { return std::max<int64_t>(1, std::llround(static_cast<double>(v) / speed)); };
   for (int64_t* f : {&c.serviceCall, &c.pixel, &c.fillPixel, &c.textCell, &c.pixelRead, &c.paletteWrite,
                      &c.keyPoll, &c.scanRead, &c.portRead, &c.clockRead, &c.loopStep, &c.delayPass,
-                     &c.fieldRead, &c.fileOpen})
+                     &c.fieldRead, &c.fileOpen, &c.passFloor, &c.idlePassFloor})
     *f = s(*f);
   return c;
 }

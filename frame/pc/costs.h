@@ -13,7 +13,7 @@ struct Costs {
   int64_t pixel = 3'000;           // each pixel a line, box, arc or block writes
   int64_t fillPixel = 25;          // each pixel a flood fill or viewport fill writes
   int64_t textCell = 40'000;       // each character cell printed
-  int64_t pixelRead = 600'000;     // one point query: the bulk of a moving game-loop pass
+  int64_t pixelRead = 20'000;      // one point query: cheap, so a wall contact costs no pace
   int64_t paletteWrite = 400'000;  // index + three data bytes to the colour registers
   int64_t keyPoll = 200'000;       // readKey: as long as a calibration pass, so that a wait
                                    // of delayCount polls lasts about a second
@@ -25,7 +25,14 @@ struct Costs {
   int64_t fieldRead = 100'000;     // one field of a data file
   int64_t fileOpen = 2'000'000;    // opening a file
 
-  // The table scaled by 1/speed: speed 2 runs every unpaced loop twice as fast.
+  // The pace of play: the floor on the length of a game-loop pass. A pass that drew lasts at
+  // least 1/64 s, about one display frame, so that accelerations of a fifth of a pixel per pass
+  // give a gentle flight; a pass that drew nothing lasts a tenth of that, which with the 0.09 the
+  // redraw step gives back keeps the time bar shrinking at one speed in flight and at rest.
+  int64_t passFloor = 15'625'000;
+  int64_t idlePassFloor = 1'562'500;
+
+  // The table scaled by 1/speed: speed 2 runs every loop and the pace of play twice as fast.
   Costs scaled(double speed) const;
 };
 

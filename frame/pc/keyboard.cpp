@@ -2,13 +2,52 @@
 
 namespace kliv {
 
-void Keyboard::keyDown(uint8_t scanCode, uint8_t ch) {
-  latestScan = scanCode & 0x7F;
-  if (ch == 0 && scanCode == 0) return;
-  if (buffer.size() < kCapacity) buffer.push_back({ch, scanCode});
+void Keyboard::keyDown(uint8_t scanCode, uint8_t ch) { deliver({KeyEvent::Kind::Down, scanCode, ch}); }
+
+void Keyboard::keyUp(uint8_t scanCode) { deliver({KeyEvent::Kind::Up, scanCode, 0}); }
+
+void Keyboard::bufferOnly(uint8_t ch, uint8_t scanCode) { deliver({KeyEvent::Kind::BufferOnly, scanCode, ch}); }
+
+void Keyboard::setLatestScan(uint8_t code) { deliver({KeyEvent::Kind::Latest, code, 0}); }
+
+void Keyboard::markAllReleased() { deliver({KeyEvent::Kind::AllReleased, 0, 0}); }
+
+void Keyboard::release() {
+  holding = false;
+  for (const KeyEvent& e : held) apply(e);
+  held.clear();
 }
 
-void Keyboard::keyUp(uint8_t scanCode) { latestScan = (scanCode & 0x7F) | scan::kReleaseBit; }
+void Keyboard::deliver(const KeyEvent& e) {
+  if (holding)
+    held.push_back(e);
+  else
+    apply(e);
+}
+
+void Keyboard::apply(const KeyEvent& e) {
+  const auto push = [this](uint8_t ch, uint8_t scanCode) {
+    if (buffer.size() < kCapacity) buffer.push_back({ch, scanCode});
+  };
+  switch (e.kind) {
+    case KeyEvent::Kind::Down:
+      latestScan = e.scan & 0x7F;
+      if (e.ch != 0 || e.scan != 0) push(e.ch, e.scan);
+      break;
+    case KeyEvent::Kind::Up:
+      latestScan = (e.scan & 0x7F) | scan::kReleaseBit;
+      break;
+    case KeyEvent::Kind::BufferOnly:
+      push(e.ch, e.scan);
+      break;
+    case KeyEvent::Kind::Latest:
+      latestScan = e.scan;
+      break;
+    case KeyEvent::Kind::AllReleased:
+      latestScan |= scan::kReleaseBit;
+      break;
+  }
+}
 
 std::string Keyboard::take() {
   if (buffer.empty()) return {};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace kliv {
 
@@ -15,6 +16,14 @@ struct BufferedKey {
   bool operator==(const BufferedKey&) const = default;
 };
 
+// A change a host makes to the keyboard, kept while the keyboard holds events back.
+struct KeyEvent {
+  enum class Kind : uint8_t { Down, Up, BufferOnly, Latest, AllReleased };
+  Kind kind = Kind::Down;
+  uint8_t scan = 0, ch = 0;
+  bool operator==(const KeyEvent&) const = default;
+};
+
 struct Keyboard {
   static constexpr std::size_t kCapacity = 15;  // a full buffer drops further keys
 
@@ -22,14 +31,46 @@ struct Keyboard {
   // Before the first event the latest code reads as a release, so a flush never hangs at start.
   uint8_t latestScan = 0x80;
 
+  // While holding, the events hosts deliver are kept and applied in their order at release().
+  // A game-loop pass holds them during its own work: otherwise a key that falls due between the
+  // steering (which empties the buffer) and the next pass's Esc test would be lost, and a pass
+  // that locks to the host's rhythm could swallow every Esc.
+  bool holding = false;
+  std::vector<KeyEvent> held;
+
   // A key went down (or repeats): make code, and one buffered key unless ch and scan are both 0
   // (keys such as Shift that only change the scan code).
   void keyDown(uint8_t scan, uint8_t ch);
   void keyUp(uint8_t scan);
+  // A key into the buffer without touching the latest scan code (text that arrives apart from
+  // its key event).
+  void bufferOnly(uint8_t ch, uint8_t scan);
+  void setLatestScan(uint8_t code);
+  // Keys let go while nobody was told: the latest code reads as a release.
+  void markAllReleased();
+
+  void hold() { holding = true; }
+  void release();
 
   // readKey: "" when empty, one character, or "\0" + scan code for an extended key.
   std::string take();
   bool waiting() const { return !buffer.empty(); }
+
+ private:
+  void deliver(const KeyEvent& e);
+  void apply(const KeyEvent& e);
+};
+
+// Holds the keyboard's events back for a scope and releases them however the scope is left.
+class KeyHold {
+ public:
+  explicit KeyHold(Keyboard& kb) : kb_(kb) { kb_.hold(); }
+  ~KeyHold() { kb_.release(); }
+  KeyHold(const KeyHold&) = delete;
+  KeyHold& operator=(const KeyHold&) = delete;
+
+ private:
+  Keyboard& kb_;
 };
 
 // Set-1 make codes the programs test.

@@ -59,6 +59,7 @@ std::string Pc::timeText() {
 }
 
 void Pc::sleepOrKey(float seconds) {
+  keyboard.release();  // a wait for a key must see the keys
   const int whole = truncToInt(seconds);
   const int64_t deadline = now + static_cast<int64_t>(std::max(0, whole)) * kNanosPerSecond;
   spend(costs.keyPoll);
@@ -112,6 +113,21 @@ void Pc::calibratedDelay(float& units, float& delayCount) {
   advanceTo(now + static_cast<int64_t>(passes) * costs.delayPass);
 }
 
+// ---------------------------------------------------------------- pacing of the game loop
+
+void Pc::startPassClock() {
+  passStartedAt_ = now;
+  passStartWork_ = drawingWork;
+}
+
+void Pc::passLengthWait() {
+  const bool idle = drawingWork == passStartWork_;
+  keyboard.release();
+  advanceTo(passStartedAt_ + (idle ? costs.idlePassFloor : costs.passFloor));
+  keyboard.hold();
+  startPassClock();
+}
+
 // ---------------------------------------------------------------- random numbers
 
 void Pc::seedRandom(double value) {
@@ -144,6 +160,7 @@ int Pc::readScanCode() {
 }
 
 void Pc::flushKeyboard() {
+  keyboard.release();  // it waits for a release code: held events must arrive
   int scanCode;
   do {
     scanCode = readScanCode();
@@ -228,11 +245,13 @@ bool Pc::runProgram(const std::string& program, const std::string& tail) {
 // ---------------------------------------------------------------- screen, palette, text, graphics
 
 void Pc::setMode(DisplayMode mode) {
+  ++drawingWork;
   draw::setMode(video, mode);
   charge(costs.serviceCall, costs.fillPixel, static_cast<int64_t>(video.width) * video.height);
 }
 
 void Pc::clearScreen() {
+  ++drawingWork;
   draw::clearScreen(video);
   charge(costs.serviceCall, costs.fillPixel, static_cast<int64_t>(video.width) * video.height);
 }
@@ -245,6 +264,7 @@ void Pc::setTextViewport(int top, int bottom) {
 }
 
 void Pc::clearTextViewport() {
+  ++drawingWork;
   text::clearTextViewport(video);
   charge(costs.serviceCall, costs.textCell / 8, static_cast<int64_t>(video.textBottom - video.textTop + 1) * video.cols);
 }
@@ -252,6 +272,7 @@ void Pc::clearTextViewport() {
 void Pc::setGraphicsViewport(float x1, float y1, float x2, float y2, std::optional<float> fill) {
   if (!video.graphics()) fail("setGraphicsViewport in the text mode");
   const int n = draw::setGraphicsViewport(video, x1, y1, x2, y2, fill);
+  if (fill) ++drawingWork;
   charge(costs.serviceCall, costs.fillPixel, n);
 }
 
@@ -268,11 +289,13 @@ void Pc::setPages(int drawingPage, int shownPage) {
 }
 
 void Pc::resetPalette() {
+  ++drawingWork;
   video.dac = defaultDac();
   charge(costs.serviceCall, costs.paletteWrite, 17);
 }
 
 void Pc::setPaletteEntry(float index, float red, float green, float blue) {
+  ++drawingWork;
   const int i = roundToInt(index);
   if (i < 0 || i > kBorderRegister) fail("setPaletteEntry: index " + std::to_string(i) + " outside 0..16");
   // The data port takes the low 8 bits of each value and the registers keep their low 6.
@@ -300,6 +323,7 @@ void Pc::setTextColour(float foreground, std::optional<float> background) {
 }
 
 void Pc::printText(std::string_view cp437, bool lineBreak) {
+  ++drawingWork;
   const int cells = text::printText(video, cp437, lineBreak);
   charge(costs.serviceCall, costs.textCell, cells);
 }
@@ -309,25 +333,30 @@ void Pc::printNumber(float value, std::string_view picture, bool lineBreak) {
 }
 
 void Pc::line(float x1, float y1, float x2, float y2, float colour, int kind) {
+  ++drawingWork;
   // A filled box goes through the plane writes of a fill, not pixel by pixel like an outline.
   const int64_t perPixel = kind == 2 ? costs.fillPixel : costs.pixel;
   charge(costs.serviceCall, perPixel, draw::line(video, x1, y1, x2, y2, colour, kind));
 }
 
 void Pc::lineTo(float x2, float y2, float colour) {
+  ++drawingWork;
   charge(costs.serviceCall, costs.pixel, draw::lineTo(video, x2, y2, colour));
 }
 
 void Pc::pset(float x, float y, float colour) {
+  ++drawingWork;
   charge(costs.serviceCall, costs.pixel, draw::pset(video, x, y, colour));
 }
 
 void Pc::circle(float cx, float cy, float r, float colour, std::optional<draw::ArcRange> arc,
                 std::optional<float> aspect) {
+  ++drawingWork;
   charge(costs.serviceCall, costs.pixel, draw::circle(video, cx, cy, r, colour, arc, aspect));
 }
 
 void Pc::paint(float x, float y, float paintColour, std::optional<float> borderColour) {
+  ++drawingWork;
   charge(costs.serviceCall, costs.fillPixel, draw::paint(video, x, y, paintColour, borderColour));
 }
 
@@ -343,6 +372,7 @@ Block Pc::getBlock(float x1, float y1, float x2, float y2) {
 }
 
 void Pc::putBlock(float x, float y, const Block& block, draw::PutAction action) {
+  ++drawingWork;
   charge(costs.serviceCall, costs.pixel, draw::putBlock(video, x, y, block, action));
 }
 

@@ -98,6 +98,16 @@ class Pc {
   // and takes 1.4 off the caller's units.
   void calibratedDelay(float& units, float& delayCount);
 
+  // ---- pacing of the game loop ----
+  // The first pass starts now.
+  void startPassClock();
+  // Ends a pass's own work: delivers the key events held back during it, waits until the pass
+  // has lasted costs.passFloor (costs.idlePassFloor if no drawing service ran since the last
+  // wait; a longer pass is not lengthened), then holds key events back again.
+  void passLengthWait();
+  // Drawing and palette services called so far: what tells a drawing pass from an idle one.
+  uint64_t drawingWork = 0;
+
   // ---- other ----
   // Starts program (a name beside this executable) with the command-line tail; false if it
   // could not be started.
@@ -115,6 +125,8 @@ class Pc {
   void syncWithHost();
 
   uint64_t rngState_ = 0x853c49e6748fea9bULL;
+  int64_t passStartedAt_ = 0;
+  uint64_t passStartWork_ = 0;
   bool everySecondArmed_ = false;
   bool inHandler_ = false;
   int64_t everySecondDue_ = 0;

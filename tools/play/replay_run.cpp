@@ -72,7 +72,7 @@ void enterAsReplay(Program& p, int level) {
 }
 
 PassTrace::PassTrace(std::FILE* out) : out_(out) {
-  std::fputs("pass,x,y,vx,vy,size,drawnSize,timeLeft,vflag,hflag,contact,code\n", out_);
+  std::fputs("pass,x,y,vx,vy,size,drawnSize,timeLeft,vflag,hflag,contact,code,time\n", out_);
 }
 
 void PassTrace::afterPass(const Program& p) {
@@ -81,7 +81,9 @@ void PassTrace::afterPass(const Program& p) {
   for (float v : {g.bubbleX, g.bubbleY, g.vx, g.vy, g.sizeFactor, g.drawnSizeFactor, g.timeLeft, g.verticalFlag,
                   g.horizontalFlag, g.contactColour})
     printFloat(out_, v, ',');
-  printFloat(out_, g.steeringCode, '\n');
+  printFloat(out_, g.steeringCode, ',');
+  // Virtual nanoseconds at the end of the pass: the pace of play, separate from its motion.
+  std::fprintf(out_, "%lld\n", static_cast<long long>(p.pc.now));
 }
 
 ReplayResult runReplay(Program& p, int level, const std::optional<std::vector<uint8_t>>& recording,
@@ -134,7 +136,10 @@ void startAttempt(Program& p, int level) {
     levelStartFull(p);
   } catch (const JumpTo& jump) {
     p.observer = before;
-    if (jump.entry == Entry::GameLoop) return;
+    if (jump.entry == Entry::GameLoop) {
+      p.pc.startPassClock();  // as the game loop's entry does
+      return;
+    }
     fail("the level start of level " + std::to_string(level) + " did not reach the game loop");
   } catch (...) {
     p.observer = before;
