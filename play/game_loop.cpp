@@ -94,9 +94,11 @@ void directionIndicator(Program& p) {
 
 void gameLoopPass(Program& p) {
   GameState& g = p.state;
-  // Keys that fall due while the pass works arrive at its length wait, so the Esc test below
-  // sees every key pressed since the previous pass steered.
-  KeyHold hold(p.pc.keyboard);
+  // Keys that fall due while a pass works arrive at its length wait, so the Esc test below sees
+  // every key pressed since the previous pass steered. The hold goes on into the next pass
+  // until that wait; only a way out of the loop lets the keys through at once.
+  p.pc.keyboard.hold();
+  ReleaseOnTransfer release(p.pc.keyboard);
   // Any other key taken here is lost on purpose: the keyboard steering empties the buffer anyway.
   if (p.pc.readKey() == std::string(1, kEscape)) escHandling(p);
   statusStep(p, timeLimit);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -61,16 +62,20 @@ struct Keyboard {
   void apply(const KeyEvent& e);
 };
 
-// Holds the keyboard's events back for a scope and releases them however the scope is left.
-class KeyHold {
+// Releases the keyboard's held events if the scope is left by an exception (a transfer of
+// control out of a game-loop pass); a scope left normally keeps holding them.
+class ReleaseOnTransfer {
  public:
-  explicit KeyHold(Keyboard& kb) : kb_(kb) { kb_.hold(); }
-  ~KeyHold() { kb_.release(); }
-  KeyHold(const KeyHold&) = delete;
-  KeyHold& operator=(const KeyHold&) = delete;
+  explicit ReleaseOnTransfer(Keyboard& kb) : kb_(kb), before_(std::uncaught_exceptions()) {}
+  ~ReleaseOnTransfer() {
+    if (std::uncaught_exceptions() > before_) kb_.release();
+  }
+  ReleaseOnTransfer(const ReleaseOnTransfer&) = delete;
+  ReleaseOnTransfer& operator=(const ReleaseOnTransfer&) = delete;
 
  private:
   Keyboard& kb_;
+  int before_;
 };
 
 // Set-1 make codes the programs test.
