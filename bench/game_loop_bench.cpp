@@ -1,12 +1,18 @@
 // Headless game-loop passes per second: level 0 flown by its solution recording, a bubble of
 // radius 10 moving in nearly every pass, no pacing. Each attempt restarts from a snapshot taken
-// where the game loop begins; copying it back is not timed.
+// where the game loop begins; copying it back is not timed. Beside it, the least work a pass
+// must do, as a yardstick: the 24 rim reads and the erase and redraw of a radius-10 bubble on a
+// bare framebuffer, without any service of the PC.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "frame/control.h"
+#include "frame/pc/ellipse_outline.h"
 #include "frame/pc/files.h"
 #include "frame/pc/transfer.h"
 #include "frame/program.h"
@@ -71,6 +77,40 @@ void BM_GameLoopPasses(benchmark::State& state) {
   benchmark::DoNotOptimize(p->state.bubbleX);
 }
 BENCHMARK(BM_GameLoopPasses);
+
+void BM_ReferenceKernel(benchmark::State& state) {
+  constexpr int kWidth = 640, kHeight = 480;
+  std::vector<uint8_t> screen(kWidth * kHeight, 0);
+  // The bubble's two shapes: the outline of radius 10 and the highlight arc of radius 2r/3.
+  const std::vector<draw::Offset> outline = draw::ellipseOutline(10, 10);
+  const std::vector<draw::Offset> ring = draw::ellipseOutline(20.0 / 3, 20.0 / 3);
+  std::vector<draw::Offset> highlight;
+  for (uint32_t i : draw::arcMembers(ring, 20.0 / 3, 20.0 / 3, 1.7f, 3.1f)) highlight.push_back(ring[i]);
+  // 24 rim samples: six rows on each side, above and below.
+  std::array<draw::Offset, 24> rim;
+  for (int i = 0; i < 6; ++i)
+    for (int q = 0; q < 4; ++q) rim[i * 4 + q] = {(q & 1 ? 1 : -1) * (i + 1), (q & 2 ? 1 : -1) * (10 - i)};
+  const auto drawShape = [&](const std::vector<draw::Offset>& shape, int x, int y, uint8_t c) {
+    for (const draw::Offset& o : shape) screen[static_cast<std::size_t>(y - o.dy) * kWidth + x + o.dx] = c;
+  };
+  int x = 100, y = 200, lastX = x, lastY = y, dx = 1;
+  int64_t passes = 0, seen = 0;
+  for (auto _ : state) {
+    for (const draw::Offset& o : rim) seen += screen[static_cast<std::size_t>(y + o.dy) * kWidth + x + o.dx];
+    drawShape(outline, lastX, lastY, 0);
+    drawShape(highlight, lastX, lastY, 0);
+    drawShape(outline, x, y, 1);
+    drawShape(highlight, x, y, 2);
+    lastX = x, lastY = y;
+    if (x + dx < 50 || x + dx > 590) dx = -dx;
+    x += dx;
+    ++passes;
+    benchmark::DoNotOptimize(screen.data());
+  }
+  benchmark::DoNotOptimize(seen);
+  state.counters["passes/s"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReferenceKernel);
 
 }  // namespace
 }  // namespace kliv

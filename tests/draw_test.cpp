@@ -179,6 +179,19 @@ TEST_F(Draw, PaintCrossesPixelsOfOtherColoursAndOfThePaintColour) {
   EXPECT_EQ(at(45, 30), 5);
 }
 
+TEST_F(Draw, EachFillStartsWithNothingMarkedAsPainted) {
+  // The same box filled again and again, on two screens in turn: a mark left from an earlier
+  // fill would stop a later one short.
+  Video w;
+  draw::setMode(w, DisplayMode::High640x480);
+  for (Video* screen : {&v, &w}) draw::line(*screen, 10, 10, 50, 50, 15, 1);
+  for (int colour : {5, 6, 5, 9}) {
+    EXPECT_EQ(draw::paint(v, 30, 30, static_cast<float>(colour), 15), 39 * 39);
+    EXPECT_EQ(draw::paint(w, 30, 30, static_cast<float>(colour), 15), 39 * 39);
+  }
+  EXPECT_EQ(at(11, 49), 9);
+}
+
 TEST_F(Draw, FillAndDrawingStayInsideTheViewport) {
   draw::setGraphicsViewport(v, 0, 0, 99, 49, std::nullopt);
   EXPECT_EQ(draw::paint(v, 10, 10, 6, std::nullopt), 100 * 50);

@@ -7,6 +7,7 @@
 #include "frame/pc/draw.h"
 #include "frame/pc/draw_line.h"
 #include "frame/pc/draw_pixels.h"
+#include "frame/pc/ellipse_outline.h"
 
 namespace kliv::draw {
 
@@ -14,81 +15,14 @@ using detail::coord;
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-
-struct Offset {
-  int dx, dy;  // from the centre, dy pointing up
-};
-
-// One quadrant of the outline, from the top (0, B) to the right end (A, 0): each step goes to the
-// neighbour right, down or diagonal whose distance from the true ellipse is smallest, so the
-// outline is 8-connected whatever the radii. The four mirrored quadrants meet on the axes and
-// close the curve.
-std::vector<Offset> quadrant(double rx, double ry) {
-  const int a = roundToInt(rx), b = roundToInt(ry);
-  const double ax2 = rx * rx, by2 = ry * ry;
-  // The error of a pixel is |x^2 b^2 + y^2 a^2 - a^2 b^2|, scaled so that round radii give the
-  // familiar residual of x^2 + y^2 - r^2.
-  const auto error = [&](int x, int y) {
-    const double fx = static_cast<double>(x), fy = static_cast<double>(y);
-    return std::abs(fx * fx * by2 + fy * fy * ax2 - ax2 * by2);
-  };
-  std::vector<Offset> out;
-  out.reserve(static_cast<std::size_t>(a) + b + 1);
-  int x = 0, y = b;
-  out.push_back({x, y});
-  while (x < a || y > 0) {
-    if (y == 0) {
-      ++x;
-    } else if (x == a) {
-      --y;
-    } else {
-      const double right = error(x + 1, y), down = error(x, y - 1), diagonal = error(x + 1, y - 1);
-      if (diagonal <= right && diagonal <= down) {
-        ++x;
-        --y;
-      } else if (right < down) {
-        ++x;
-      } else {
-        --y;
-      }
-    }
-    out.push_back({x, y});
-  }
-  return out;
-}
-
-// The whole outline, each pixel once.
-std::vector<Offset> outline(double rx, double ry) {
-  const std::vector<Offset> q = quadrant(rx, ry);
-  std::vector<Offset> all;
-  all.reserve(q.size() * 4);
-  for (const Offset& p : q) all.push_back(p);
-  for (const Offset& p : q)
-    if (p.dx != 0) all.push_back({-p.dx, p.dy});
-  for (const Offset& p : q)
-    if (p.dx != 0 && p.dy != 0) all.push_back({-p.dx, -p.dy});
-  for (const Offset& p : q)
-    if (p.dy != 0) all.push_back({p.dx, -p.dy});
-  return all;
-}
-
-// The parametric angle of an outline pixel, 0..2pi: x = rx cos t, y = ry sin t.
-double angleOf(const Offset& p, double rx, double ry) {
-  const double t = std::atan2(p.dy / std::max(ry, 1e-9), p.dx / std::max(rx, 1e-9));
-  return t < 0 ? t + kTwoPi : t;
-}
-
-bool inArc(double t, double start, double end) {
-  return start <= end ? (t >= start && t <= end) : (t >= start || t <= end);
-}
-
 // True when no outline pixel can land in the viewport: the ellipse lies beside it, or the whole
 // viewport lies well inside it. Saves walking an outline far larger than the screen.
 bool missesViewport(const Rect& vp, int x0, int y0, double rx, double ry) {
   const double a = std::round(rx) + 1, b = std::round(ry) + 1;
   if (x0 + a < vp.x1 || x0 - a > vp.x2 || y0 + b < vp.y1 || y0 - b > vp.y2) return true;
   if (rx < 3 || ry < 3) return false;
+  // Only an ellipse whose box holds the whole viewport can hold it inside.
+  if (vp.x1 < x0 - a || vp.x2 > x0 + a || vp.y1 < y0 - b || vp.y2 > y0 + b) return false;
   const auto deepInside = [&](int x, int y) {
     const double dx = (x - x0) / (rx - 2), dy = (y - y0) / (ry - 2);
     return dx * dx + dy * dy < 1;
@@ -110,13 +44,24 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
   const float rx = a <= 1 ? radius : radius / a;
   const float ry = a <= 1 ? radius * a : radius;
   const uint8_t c = detail::colour(colour);
-  const auto plotOffset = [&](const Offset& p) { return detail::plot(v, x0 + p.dx, y0 - p.dy, c); };
+  const detail::Plotter plot(v);
+  const auto plotOffset = [&](const Offset& p) { return plot(x0 + p.dx, y0 - p.dy, c); };
 
   const bool noOutline = missesViewport(v.viewport, x0, y0, rx, ry);
+  // The outline reaches round(rx) and round(ry) from the centre: when that box lies in the
+  // viewport, no pixel needs its own clipping test.
+  const int reachX = roundToInt(rx), reachY = roundToInt(ry);
+  const bool wholeInside =
+      reachX < 4096 && reachY < 4096 && plot.inside(x0 - reachX, y0 - reachY, x0 + reachX, y0 + reachY);
   if (!arc) {
     if (noOutline) return 0;
     int written = 0;
-    for (const Offset& p : outline(rx, ry)) written += plotOffset(p);
+    const std::vector<Offset>& all = *memoShape(rx, ry).outline;
+    if (wholeInside) {
+      for (const Offset& p : all) plot.unchecked(x0 + p.dx, y0 - p.dy, c);
+      return static_cast<int>(all.size());
+    }
+    for (const Offset& p : all) written += plotOffset(p);
     return written;
   }
 
@@ -140,21 +85,16 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
   // outline's angle test may just miss. A radius line runs to the exact end point.
   const Offset first = pointAt(start), last = pointAt(end);
   if (!noOutline) {
-    const std::vector<Offset> all = outline(rx, ry);
-    const auto nearestOnOutline = [&](Offset exact) {
-      Offset best = exact;
-      long bestDistance = -1;
-      for (const Offset& p : all) {
-        const long d = static_cast<long>(p.dx - exact.dx) * (p.dx - exact.dx) +
-                       static_cast<long>(p.dy - exact.dy) * (p.dy - exact.dy);
-        if (bestDistance < 0 || d < bestDistance) best = p, bestDistance = d;
-      }
-      return best;
-    };
-    for (const Offset& p : all)
-      if (inArc(angleOf(p, rx, ry), start, end)) written += plotOffset(p);
-    written += plotOffset(nearestOnOutline(first));
-    written += plotOffset(nearestOnOutline(last));
+    const Shape shape = memoShape(rx, ry, start, end);
+    const std::vector<Offset>& all = *shape.outline;
+    if (wholeInside) {
+      for (const uint32_t i : *shape.arc) plot.unchecked(x0 + all[i].dx, y0 - all[i].dy, c);
+      written += static_cast<int>(shape.arc->size());
+    } else {
+      for (const uint32_t i : *shape.arc) written += plotOffset(all[i]);
+    }
+    written += plotOffset(memoNearestOnOutline(rx, ry, first));
+    written += plotOffset(memoNearestOnOutline(rx, ry, last));
   }
   if (startLine) written += detail::segment(v, x0, y0, x0 + first.dx, y0 - first.dy, c);
   if (endLine) written += detail::segment(v, x0, y0, x0 + last.dx, y0 - last.dy, c);

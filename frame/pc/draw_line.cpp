@@ -41,10 +41,11 @@ int segment(Video& v, int x1, int y1, int x2, int y2, uint8_t c) {
   int64_t offset = num / den;
   num %= den;
   int written = 0;
+  const Plotter plot(v);
   for (int64_t i = first; i <= last; ++i) {
     const int a = static_cast<int>(majorStart + sMajor * i);
     const int b = static_cast<int>(minorStart + sMinor * offset);
-    written += xMajor ? plot(v, a, b, c) : plot(v, b, a, c);
+    written += xMajor ? plot(a, b, c) : plot(b, a, c);
     num += 2 * minor;
     if (num >= den) {
       num -= den;

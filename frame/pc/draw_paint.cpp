@@ -10,6 +10,40 @@ namespace kliv::draw {
 
 using detail::coord;
 
+namespace {
+
+// One bit per screen pixel for the pixels a fill has painted, kept per thread and cleared only
+// over the words a fill set, so that a small fill costs no clearing of a whole screen.
+class Marks {
+ public:
+  void resize(std::size_t pixels) {
+    if (bits_.size() * 64 < pixels) bits_.assign((pixels + 63) / 64, 0);
+  }
+  bool test(std::size_t i) const { return bits_[i / 64] >> (i % 64) & 1; }
+  void setRun(std::size_t i, int n) {
+    for (std::size_t j = i; j < i + static_cast<std::size_t>(n); ++j) {
+      if (bits_[j / 64] == 0) touched_.push_back(j / 64);
+      bits_[j / 64] |= uint64_t{1} << (j % 64);
+    }
+  }
+  void clear() {
+    for (std::size_t word : touched_) bits_[word] = 0;
+    touched_.clear();
+  }
+
+ private:
+  std::vector<uint64_t> bits_;
+  std::vector<std::size_t> touched_;  // words with bits set
+};
+
+Marks& marks(std::size_t pixels) {
+  thread_local Marks m;
+  m.resize(pixels);
+  return m;
+}
+
+}  // namespace
+
 int paint(Video& v, float x, float y, float paintColour, std::optional<float> borderColour) {
   const int sx = coord(x), sy = coord(y);
   if (!v.graphics() || !v.viewport.contains(sx, sy)) return 0;
@@ -21,11 +55,10 @@ int paint(Video& v, float x, float y, float paintColour, std::optional<float> bo
 
   // A pixel already of the paint colour is still passed through, so painted pixels are marked:
   // otherwise a region of the paint colour would be walked forever or stop the fill.
-  const int vw = vp.x2 - vp.x1 + 1;
-  std::vector<uint8_t> done(static_cast<std::size_t>(vw) * (vp.y2 - vp.y1 + 1), 0);
+  Marks& done = marks(static_cast<std::size_t>(w) * v.height);
   const auto fillable = [&](int fx, int fy) {
-    return px[static_cast<std::size_t>(fy) * w + fx] != border &&
-           !done[static_cast<std::size_t>(fy - vp.y1) * vw + (fx - vp.x1)];
+    const std::size_t at = static_cast<std::size_t>(fy) * w + fx;
+    return px[at] != border && !done.test(at);
   };
 
   struct Seed {
@@ -42,8 +75,7 @@ int paint(Video& v, float x, float y, float paintColour, std::optional<float> bo
     while (left > vp.x1 && fillable(left - 1, s.y)) --left;
     while (right < vp.x2 && fillable(right + 1, s.y)) ++right;
     written += detail::span(v, left, right, s.y, paintWith);
-    std::fill_n(done.begin() + static_cast<std::ptrdiff_t>(s.y - vp.y1) * vw + (left - vp.x1), right - left + 1,
-                uint8_t{1});
+    done.setRun(static_cast<std::size_t>(s.y) * w + left, right - left + 1);
     // One seed per run of fillable pixels in the rows above and below the span.
     for (const int ny : {s.y - 1, s.y + 1}) {
       if (ny < vp.y1 || ny > vp.y2) continue;
@@ -55,6 +87,7 @@ int paint(Video& v, float x, float y, float paintColour, std::optional<float> bo
       }
     }
   }
+  done.clear();
   return written;
 }
 

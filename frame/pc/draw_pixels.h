@@ -20,7 +20,9 @@ inline int coord(float v) { return std::clamp(roundToInt(v), -kCoordinateLimit, 
 inline uint8_t colour(float c) { return static_cast<uint8_t>(static_cast<unsigned>(roundToInt(c)) & 15u); }
 
 inline void forgetCell(Video& v, int x, int y) {
-  v.shadow[v.drawPage][static_cast<std::size_t>(y / v.cellHeight) * v.cols + x / 8] = 0;
+  // The two cell heights as constants: a division by a variable would dominate a pixel write.
+  const int row = v.cellHeight == 16 ? y / 16 : y / 14;
+  v.shadow[v.drawPage][static_cast<std::size_t>(row) * v.cols + x / 8] = 0;
 }
 
 // One pixel on the drawing page if inside the viewport; returns pixels written (0 or 1).
@@ -30,6 +32,39 @@ inline int plot(Video& v, int x, int y, uint8_t c) {
   forgetCell(v, x, y);
   return 1;
 }
+
+// plot() for a run of pixels of one shape: the drawing page, shadow and viewport read once, not
+// at every pixel (the byte writes could alias them as far as the compiler knows).
+class Plotter {
+ public:
+  explicit Plotter(Video& v)
+      : pixels_(v.drawPixels()),
+        shadow_(v.shadow[v.drawPage].data()),
+        width_(v.width),
+        cols_(v.cols),
+        rowsOf16_(v.cellHeight == 16),
+        vp_(v.viewport) {}
+  int operator()(int x, int y, uint8_t c) const {
+    if (!vp_.contains(x, y)) return 0;
+    unchecked(x, y, c);
+    return 1;
+  }
+  // For a pixel known to lie inside the viewport.
+  void unchecked(int x, int y, uint8_t c) const {
+    const auto ux = static_cast<unsigned>(x), uy = static_cast<unsigned>(y);
+    pixels_[static_cast<std::size_t>(uy) * width_ + ux] = c;
+    const unsigned row = rowsOf16_ ? uy / 16 : uy / 14;
+    shadow_[static_cast<std::size_t>(row) * cols_ + ux / 8] = 0;
+  }
+  bool inside(int x1, int y1, int x2, int y2) const { return vp_.contains(x1, y1) && vp_.contains(x2, y2); }
+
+ private:
+  uint8_t* pixels_;
+  uint8_t* shadow_;
+  int width_, cols_;
+  bool rowsOf16_;
+  Rect vp_;
+};
 
 // The pixels x1..x2 of row y, clipped to the viewport; returns pixels written.
 inline int span(Video& v, int x1, int x2, int y, uint8_t c) {

@@ -10,6 +10,10 @@ namespace kliv {
 // Nearest integer, halves to even; values beyond the int range saturate and NaN gives 0, so a
 // wild value from a data file can never reach undefined behaviour in a conversion.
 inline int roundToInt(double v) {
+  // The adder itself rounds halves to even: adding and taking away 1.5 * 2^52 leaves the nearest
+  // integer, exactly, for any |v| below 2^51. The common case, without a library call.
+  constexpr double kRoundingShift = 6755399441055744.0;
+  if (std::fabs(v) < 1073741824.0) return static_cast<int>((v + kRoundingShift) - kRoundingShift);
   if (std::isnan(v)) return 0;
   double r = std::nearbyint(v);  // default rounding mode: to nearest, ties to even
   if (r >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
