@@ -100,12 +100,6 @@ int pset(Video& v, float x, float y, float colour) {
   return detail::plot(v, coord(x), coord(y), detail::colour(colour));
 }
 
-int point(const Video& v, float x, float y) {
-  const int px = coord(x), py = coord(y);
-  if (!v.graphics() || !v.viewport.contains(px, py)) return -1;
-  return v.drawPixels()[static_cast<std::size_t>(py) * v.width + px];
-}
-
 float defaultAspect(const Video& v) {
   // 4/3 of height over width: the pixels of the 640 x 350 mode are taller than wide.
   return v.mode == DisplayMode::Paged640x350 ? 0.7292f : 1.0f;

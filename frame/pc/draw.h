@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "frame/pc/numbers.h"
 #include "frame/pc/video.h"
 
 namespace kliv::draw {
@@ -36,8 +37,13 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
 // viewport. A start pixel of the border colour fills nothing.
 int paint(Video& v, float x, float y, float paintColour, std::optional<float> borderColour);
 
-// Colour index 0..15, or -1 outside the graphics viewport.
-int point(const Video& v, float x, float y);
+// Colour index 0..15, or -1 outside the graphics viewport. Inline: the collision scan reads
+// some two dozen pixels in every pass.
+inline int point(const Video& v, float x, float y) {
+  const int px = roundToInt(x), py = roundToInt(y);
+  if (!v.graphics() || !v.viewport.contains(px, py)) return -1;
+  return v.drawPixels()[static_cast<std::size_t>(py) * v.width + px];
+}
 
 enum class PutAction { Replace, Xor };
 // The block holds the part of the rectangle inside the viewport (empty if none is).

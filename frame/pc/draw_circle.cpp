@@ -93,8 +93,8 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
     } else {
       for (const uint32_t i : *shape.arc) written += plotOffset(all[i]);
     }
-    written += plotOffset(memoNearestOnOutline(rx, ry, first));
-    written += plotOffset(memoNearestOnOutline(rx, ry, last));
+    written += plotOffset(nearestOnShape(shape, first));
+    written += plotOffset(nearestOnShape(shape, last));
   }
   if (startLine) written += detail::segment(v, x0, y0, x0 + first.dx, y0 - first.dy, c);
   if (endLine) written += detail::segment(v, x0, y0, x0 + last.dx, y0 - last.dy, c);

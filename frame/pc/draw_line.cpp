@@ -42,10 +42,17 @@ int segment(Video& v, int x1, int y1, int x2, int y2, uint8_t c) {
   num %= den;
   int written = 0;
   const Plotter plot(v);
+  // A line between two points of the viewport stays inside it: no pixel needs its own test.
+  const bool inside = plot.inside(x1, y1, x1, y1) && plot.inside(x2, y2, x2, y2);
   for (int64_t i = first; i <= last; ++i) {
     const int a = static_cast<int>(majorStart + sMajor * i);
     const int b = static_cast<int>(minorStart + sMinor * offset);
-    written += xMajor ? plot(a, b, c) : plot(b, a, c);
+    if (inside) {
+      xMajor ? plot.unchecked(a, b, c) : plot.unchecked(b, a, c);
+      ++written;
+    } else {
+      written += xMajor ? plot(a, b, c) : plot(b, a, c);
+    }
     num += 2 * minor;
     if (num >= den) {
       num -= den;

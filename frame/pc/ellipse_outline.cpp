@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <unordered_map>
 
 #include "frame/pc/numbers.h"
@@ -78,6 +79,8 @@ constexpr double kNearEnd = 1e-9;
 // is under 640 + 480 pixels), and all kept outlines together at most this many pixels.
 constexpr std::size_t kLargestKept = 4 * (640 + 480);
 constexpr std::size_t kKeptPixels = 1 << 20;
+// Outlines up to this reach get a table of nearest pixels.
+constexpr int kNearestTableReach = 40;
 
 struct ShapeKey {
   uint64_t rx, ry;
@@ -97,25 +100,47 @@ ShapeKey keyOf(double rx, double ry, float start = 0, float end = 0) {
           std::bit_cast<uint32_t>(end)};
 }
 
+}  // namespace
+
+struct OutlineEntry {
+  std::vector<Offset> points;
+  // For a small outline: the index of the nearest pixel for every offset of the box reaching one
+  // pixel beyond it, where the exact ends of its arcs lie.
+  int reachX = -1, reachY = -1;
+  std::vector<uint16_t> nearestIndex;
+
+  OutlineEntry(double rx, double ry) : points(ellipseOutline(rx, ry)) {
+    const int a = roundToInt(rx) + 1, b = roundToInt(ry) + 1;
+    if (a > kNearestTableReach || b > kNearestTableReach) return;
+    reachX = a, reachY = b;
+    nearestIndex.reserve(static_cast<std::size_t>(2 * a + 1) * (2 * b + 1));
+    for (int dy = -b; dy <= b; ++dy)
+      for (int dx = -a; dx <= a; ++dx) {
+        const Offset best = nearestOnOutline(points, {dx, dy});
+        nearestIndex.push_back(static_cast<uint16_t>(std::find(points.begin(), points.end(), best) - points.begin()));
+      }
+  }
+  std::size_t size() const { return points.size() + nearestIndex.size(); }
+};
+
+namespace {
+
 // One per thread, so that copies of a game run on several threads share nothing; a Pc holds
 // none of it, so copying a Pc copies no cache.
 struct Memo {
-  std::unordered_map<ShapeKey, std::vector<Offset>, ShapeKeyHash> outlines;
+  std::unordered_map<ShapeKey, OutlineEntry, ShapeKeyHash> outlines;
   std::unordered_map<ShapeKey, std::vector<uint32_t>, ShapeKeyHash> arcs;
-  // Nearest outline pixels, keyed by the outline and the exact point (in start and end).
-  std::unordered_map<ShapeKey, Offset, ShapeKeyHash> nearest;
   std::size_t keptPixels = 0;
-  std::vector<Offset> scratchOutline;
+  std::optional<OutlineEntry> scratchOutline;
+  std::vector<uint32_t> scratchArc;
   // A small direct-mapped table in front of the maps: the shapes of one pass hit it.
   struct Recent {
     bool used = false;
     ShapeKey key{};
     Shape shape;
-    Offset nearest{};
   };
-  std::array<Recent, 64> recentShapes{}, recentNearest{};
-  static std::size_t slotOf(const ShapeKey& k) { return ShapeKeyHash{}(k) & 63; }
-  std::vector<uint32_t> scratchArc;
+  std::array<Recent, 64> recent{};
+  Recent& recentFor(const ShapeKey& k) { return recent[ShapeKeyHash{}(k) & 63]; }
 
   // Whether a shape of n pixels is kept.
   bool keep(std::size_t n) {
@@ -128,21 +153,21 @@ struct Memo {
     if (keptPixels <= kKeptPixels) return;
     outlines.clear();
     arcs.clear();
-    nearest.clear();
-    recentShapes.fill({});
-    recentNearest.fill({});
+    recent.fill({});
     keptPixels = 0;
   }
-  const std::vector<Offset>& outline(double rx, double ry) {
+  // The outline entry, or nullptr with the outline in scratchOutline when it is not kept.
+  const OutlineEntry* outline(double rx, double ry) {
     const ShapeKey key = keyOf(rx, ry);
-    if (auto it = outlines.find(key); it != outlines.end()) return it->second;
-    std::vector<Offset> fresh = ellipseOutline(rx, ry);
+    if (auto it = outlines.find(key); it != outlines.end()) return &it->second;
+    OutlineEntry fresh(rx, ry);
     if (!keep(fresh.size())) {
-      scratchOutline = std::move(fresh);
-      return scratchOutline;
+      scratchOutline.emplace(std::move(fresh));
+      return nullptr;
     }
-    return outlines.emplace(key, std::move(fresh)).first->second;
+    return &outlines.emplace(key, std::move(fresh)).first->second;
   }
+  const std::vector<Offset>& pointsOf(const OutlineEntry* e) const { return e ? e->points : scratchOutline->points; }
 };
 
 Memo& memo() {
@@ -205,59 +230,48 @@ Offset nearestOnOutline(const std::vector<Offset>& outline, Offset exact) {
   return best;
 }
 
-Offset memoNearestOnOutline(double rx, double ry, Offset exact) {
-  Memo& m = memo();
-  m.trim();
-  ShapeKey key = keyOf(rx, ry);
-  key.start = static_cast<uint32_t>(exact.dx);
-  key.end = static_cast<uint32_t>(exact.dy);
-  Memo::Recent& recent = m.recentNearest[Memo::slotOf(key)];
-  if (recent.used && recent.key == key) return recent.nearest;
-  const std::vector<Offset>& all = m.outline(rx, ry);
-  if (&all == &m.scratchOutline) return nearestOnOutline(all, exact);
-  Offset best;
-  if (auto it = m.nearest.find(key); it != m.nearest.end()) {
-    best = it->second;
-  } else {
-    best = nearestOnOutline(all, exact);
-    if (!m.keep(1)) return best;
-    m.nearest.emplace(key, best);
+Offset nearestOnShape(const Shape& shape, Offset exact) {
+  const OutlineEntry* e = shape.entry;
+  if (e && e->reachX >= 0 && std::abs(exact.dx) <= e->reachX && std::abs(exact.dy) <= e->reachY) {
+    const std::size_t row = static_cast<std::size_t>(exact.dy + e->reachY) * (2 * e->reachX + 1);
+    return e->points[e->nearestIndex[row + static_cast<std::size_t>(exact.dx + e->reachX)]];
   }
-  recent = {true, key, {}, best};
-  return best;
+  return nearestOnOutline(*shape.outline, exact);
 }
 
 Shape memoShape(double rx, double ry) {
   Memo& m = memo();
   m.trim();
   const ShapeKey key = keyOf(rx, ry);
-  Memo::Recent& recent = m.recentShapes[Memo::slotOf(key)];
+  Memo::Recent& recent = m.recentFor(key);
   if (recent.used && recent.key == key && !recent.shape.arc) return recent.shape;
-  const std::vector<Offset>& all = m.outline(rx, ry);
-  if (&all != &m.scratchOutline) recent = {true, key, {&all, nullptr}, {}};
-  return {&all, nullptr};
+  const OutlineEntry* e = m.outline(rx, ry);
+  const Shape shape{&m.pointsOf(e), nullptr, e};
+  if (e) recent = {true, key, shape};
+  return shape;
 }
 
 Shape memoShape(double rx, double ry, float start, float end) {
   Memo& m = memo();
   m.trim();
   const ShapeKey key = keyOf(rx, ry, start, end);
-  Memo::Recent& recent = m.recentShapes[Memo::slotOf(key)];
+  Memo::Recent& recent = m.recentFor(key);
   if (recent.used && recent.key == key && recent.shape.arc) return recent.shape;
-  const std::vector<Offset>& all = m.outline(rx, ry);
-  const std::vector<uint32_t>* members = nullptr;
+  const OutlineEntry* e = m.outline(rx, ry);
+  const std::vector<Offset>& all = m.pointsOf(e);
   if (auto it = m.arcs.find(key); it != m.arcs.end()) {
-    members = &it->second;
-  } else {
-    std::vector<uint32_t> fresh = arcMembers(all, rx, ry, start, end);
-    if (!m.keep(fresh.size())) {
-      m.scratchArc = std::move(fresh);
-      return {&all, &m.scratchArc};
-    }
-    members = &m.arcs.emplace(key, std::move(fresh)).first->second;
+    const Shape shape{&all, &it->second, e};
+    if (e) recent = {true, key, shape};
+    return shape;
   }
-  if (&all != &m.scratchOutline) recent = {true, key, {&all, members}, {}};
-  return {&all, members};
+  std::vector<uint32_t> fresh = arcMembers(all, rx, ry, start, end);
+  if (!e || !m.keep(fresh.size())) {
+    m.scratchArc = std::move(fresh);
+    return {&all, &m.scratchArc, e};
+  }
+  const Shape shape{&all, &m.arcs.emplace(key, std::move(fresh)).first->second, e};
+  recent = {true, key, shape};
+  return shape;
 }
 
 }  // namespace kliv::draw

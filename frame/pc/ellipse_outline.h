@@ -27,13 +27,16 @@ std::vector<uint32_t> arcMembersByAngle(const std::vector<Offset>& outline, doub
 Offset nearestOnOutline(const std::vector<Offset>& outline, Offset exact);
 
 // Memoised forms for this thread: the outline, and the arc members when an arc is asked for.
-// Both stay valid until the next call.
+// Everything a Shape points to stays valid until the next call.
+struct OutlineEntry;
 struct Shape {
   const std::vector<Offset>* outline = nullptr;
   const std::vector<uint32_t>* arc = nullptr;
+  const OutlineEntry* entry = nullptr;  // null for a shape too large to be remembered
 };
 Shape memoShape(double rx, double ry);
 Shape memoShape(double rx, double ry, float start, float end);
-Offset memoNearestOnOutline(double rx, double ry, Offset exact);
+// nearestOnOutline(*shape.outline, exact), from a table where the shape has one.
+Offset nearestOnShape(const Shape& shape, Offset exact);
 
 }  // namespace kliv::draw

@@ -13,11 +13,6 @@ namespace kliv {
 
 // ---------------------------------------------------------------- clock
 
-void Pc::spend(int64_t nanos) {
-  if (nanos > 0) now += nanos;
-  if (now >= nextSync) syncWithHost();
-}
-
 void Pc::advanceTo(int64_t when) {
   while (now < when) {
     now = std::min(when, nextSync);
@@ -358,11 +353,6 @@ void Pc::circle(float cx, float cy, float r, float colour, std::optional<draw::A
 void Pc::paint(float x, float y, float paintColour, std::optional<float> borderColour) {
   ++drawingWork;
   charge(costs.serviceCall, costs.fillPixel, draw::paint(video, x, y, paintColour, borderColour));
-}
-
-int Pc::point(float x, float y) {
-  spend(costs.pixelRead);
-  return draw::point(video, x, y);
 }
 
 Block Pc::getBlock(float x1, float y1, float x2, float y2) {

@@ -66,7 +66,10 @@ class Pc {
   void circle(float cx, float cy, float r, float colour, std::optional<draw::ArcRange> arc = std::nullopt,
               std::optional<float> aspect = std::nullopt);
   void paint(float x, float y, float paintColour, std::optional<float> borderColour = std::nullopt);
-  int point(float x, float y);
+  int point(float x, float y) {
+    spend(costs.pixelRead);
+    return draw::point(video, x, y);
+  }
   Block getBlock(float x1, float y1, float x2, float y2);
   void putBlock(float x, float y, const Block& block, draw::PutAction action);
 
@@ -116,7 +119,11 @@ class Pc {
   float random();
 
   // ---- for hosts, tools and tests ----
-  void spend(int64_t nanos);     // charge virtual time; hands over to the host when due
+  // Charges virtual time; hands over to the host when due.
+  void spend(int64_t nanos) {
+    if (nanos > 0) now += nanos;
+    if (now >= nextSync) syncWithHost();
+  }
   void advanceTo(int64_t when);  // let virtual time pass idly up to when
   double secondsSinceMidnight() const;
 
