@@ -270,6 +270,30 @@ TEST_F(Draw, DrawingOverTextForgetsTheShadowOfThoseCellsOnly) {
   EXPECT_EQ(text::shadowRow(v, 2).substr(0, 6), "AB D  ");
 }
 
+TEST_F(Draw, ShapesForgetTextOnlyWhereTheyTouchItAfterPrintingAndScrolling) {
+  // Text on row 10, a circle and an arc drawn wholly inside the screen across it and beside it;
+  // then the text scrolled up a row and drawn over again where it moved to.
+  text::setCursor(v, 10, 1);
+  text::printText(v, "KLIVKLIVKLIVKLIVKLIV", false);
+  draw::circle(v, 80, 400, 10, 1, std::nullopt, 1.0f);  // far below: nothing to forget
+  EXPECT_EQ(text::shadowRow(v, 10).substr(0, 20), "KLIVKLIVKLIVKLIVKLIV");
+  draw::circle(v, 40, 152, 10, 1, std::nullopt, 1.0f);  // its outline crosses row 10
+  const std::string crossed = text::shadowRow(v, 10).substr(0, 20);
+  EXPECT_NE(crossed, "KLIVKLIVKLIVKLIVKLIV");
+  EXPECT_EQ(crossed.substr(8), "KLIVKLIVKLIV") << "cells right of the circle keep their text";
+  draw::circle(v, 120, 150, 6, 2, draw::ArcRange{1.7f, 3.1f}, 1.0f);
+  EXPECT_NE(text::shadowRow(v, 10).substr(13, 2), "IV") << "the arc forgets the cells it touches";
+  // Text that scrolled up a row is forgotten where it lies now.
+  Video w;
+  draw::setMode(w, DisplayMode::High640x480);
+  text::setTextViewport(w, 5, 10);
+  text::setCursor(w, 10, 1);
+  text::printText(w, "ABCDEFGHIJKLMNOPQRST", true);  // the line break at the bottom scrolls
+  ASSERT_EQ(text::shadowRow(w, 9).substr(0, 20), "ABCDEFGHIJKLMNOPQRST");
+  draw::circle(w, 120, 135, 6, 1, std::nullopt, 1.0f);  // x 114..126 within row 9
+  EXPECT_EQ(text::shadowRow(w, 9).substr(0, 20), "ABCDEFGHIJKLMN  QRST");
+}
+
 TEST(Present, BorderRegisterChangesOnlyTheBorder) {
   Video v;
   draw::setMode(v, DisplayMode::High640x480);

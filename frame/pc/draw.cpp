@@ -44,6 +44,7 @@ void setMode(Video& v, DisplayMode mode) {
   const std::size_t cells = static_cast<std::size_t>(v.cols) * v.rows;
   v.pages.assign(l.pages, std::vector<uint8_t>(static_cast<std::size_t>(l.width) * l.height, 0));
   v.shadow.assign(std::max(l.pages, 1), std::vector<uint8_t>(cells, 0));
+  v.textRows.assign(v.shadow.size(), v.graphics() ? 0u : ~0u);
   v.cells.assign(v.graphics() ? 0 : cells, TextCell{});
   v.drawPage = v.shownPage = 0;
   v.dac = defaultDac();
@@ -60,6 +61,7 @@ void clearScreen(Video& v) {
   if (v.graphics()) {
     std::fill(v.pages[v.drawPage].begin(), v.pages[v.drawPage].end(), uint8_t{0});
     std::fill(v.shadow[v.drawPage].begin(), v.shadow[v.drawPage].end(), uint8_t{0});
+    v.textRows[v.drawPage] = 0;
   } else {
     std::fill(v.cells.begin(), v.cells.end(), TextCell{' ', 0x07});
     std::fill(v.shadow[0].begin(), v.shadow[0].end(), uint8_t{' '});

@@ -60,6 +60,7 @@ void restoreCellText(Video& v, int x0, int y0, const Block& block) {
         continue;
       v.shadow[v.drawPage][static_cast<std::size_t>(row) * v.cols + col] =
           block.cellText[static_cast<std::size_t>(r) * block.cellCols + c];
+      markTextRow(v, row);
     }
   }
 }

@@ -47,16 +47,20 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
   const detail::Plotter plot(v);
   const auto plotOffset = [&](const Offset& p) { return plot(x0 + p.dx, y0 - p.dy, c); };
 
-  const bool noOutline = missesViewport(v.viewport, x0, y0, rx, ry);
   // The outline reaches round(rx) and round(ry) from the centre: when that box lies in the
   // viewport, no pixel needs its own clipping test.
   const int reachX = roundToInt(rx), reachY = roundToInt(ry);
   const bool wholeInside =
       reachX < 4096 && reachY < 4096 && plot.inside(x0 - reachX, y0 - reachY, x0 + reachX, y0 + reachY);
+  const bool noOutline = !wholeInside && missesViewport(v.viewport, x0, y0, rx, ry);
   if (!arc) {
     if (noOutline) return 0;
     int written = 0;
     const std::vector<Offset>& all = *memoShape(rx, ry).outline;
+    if (wholeInside && !plot.textBetween(y0 - reachY, y0 + reachY)) {
+      for (const Offset& p : all) plot.pixelOnly(x0 + p.dx, y0 - p.dy, c);
+      return static_cast<int>(all.size());
+    }
     if (wholeInside) {
       for (const Offset& p : all) plot.unchecked(x0 + p.dx, y0 - p.dy, c);
       return static_cast<int>(all.size());
@@ -87,7 +91,10 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
   if (!noOutline) {
     const Shape shape = memoShape(rx, ry, start, end);
     const std::vector<Offset>& all = *shape.outline;
-    if (wholeInside) {
+    if (wholeInside && !plot.textBetween(y0 - reachY, y0 + reachY)) {
+      for (const uint32_t i : *shape.arc) plot.pixelOnly(x0 + all[i].dx, y0 - all[i].dy, c);
+      written += static_cast<int>(shape.arc->size());
+    } else if (wholeInside) {
       for (const uint32_t i : *shape.arc) plot.unchecked(x0 + all[i].dx, y0 - all[i].dy, c);
       written += static_cast<int>(shape.arc->size());
     } else {

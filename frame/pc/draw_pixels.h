@@ -43,6 +43,7 @@ class Plotter {
         width_(v.width),
         cols_(v.cols),
         rowsOf16_(v.cellHeight == 16),
+        textRows_(static_cast<std::size_t>(v.drawPage) < v.textRows.size() ? v.textRows[v.drawPage] : ~0u),
         vp_(v.viewport) {}
   int operator()(int x, int y, uint8_t c) const {
     if (!vp_.contains(x, y)) return 0;
@@ -56,13 +57,25 @@ class Plotter {
     const unsigned row = rowsOf16_ ? uy / 16 : uy / 14;
     shadow_[static_cast<std::size_t>(row) * cols_ + ux / 8] = 0;
   }
+  // For a pixel inside the viewport on a row of cells that holds no text.
+  void pixelOnly(int x, int y, uint8_t c) const {
+    pixels_[static_cast<std::size_t>(static_cast<unsigned>(y)) * width_ + static_cast<unsigned>(x)] = c;
+  }
   bool inside(int x1, int y1, int x2, int y2) const { return vp_.contains(x1, y1) && vp_.contains(x2, y2); }
+  // Whether any cell row that pixel rows y1..y2 (inside the viewport) touch may hold text.
+  bool textBetween(int y1, int y2) const {
+    const int first = rowsOf16_ ? y1 / 16 : y1 / 14, last = rowsOf16_ ? y2 / 16 : y2 / 14;
+    if (last >= 31) return true;
+    const uint32_t rows = ((2u << last) - 1) & ~((1u << first) - 1);
+    return (rows & textRows_) != 0;
+  }
 
  private:
   uint8_t* pixels_;
   uint8_t* shadow_;
   int width_, cols_;
   bool rowsOf16_;
+  uint32_t textRows_;
   Rect vp_;
 };
 

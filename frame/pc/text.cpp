@@ -43,6 +43,7 @@ void putChar(Video& v, uint8_t ch) {
     for (int x = 0; x < 8; ++x) row[x] = (glyph[y] & (0x80 >> x)) ? fg : 0;
   }
   v.shadow[v.drawPage][i] = ch;
+  markTextRow(v, v.cursorRow - 1);
 }
 
 // Blanks rows first..last (1-based) of the drawing page or the text cells.
@@ -66,6 +67,7 @@ void scrollViewport(Video& v) {
   const std::size_t dst = cellIndex(v, top, 1), src = cellIndex(v, top + 1, 1), end = cellIndex(v, bottom + 1, 1);
   auto& shadow = v.shadow[v.graphics() ? v.drawPage : 0];
   std::copy(shadow.begin() + src, shadow.begin() + end, shadow.begin() + dst);
+  for (int row = top; row <= bottom; ++row) markTextRow(v, row - 1);
   if (!v.graphics()) {
     std::copy(v.cells.begin() + src, v.cells.begin() + end, v.cells.begin() + dst);
   } else {

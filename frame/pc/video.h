@@ -67,6 +67,9 @@ struct Video {
   // What a reader of the screen sees as text: per page, one character per grid cell, 0 where
   // nothing was printed or where drawing has covered it since. In the text mode it mirrors cells.
   std::vector<std::vector<uint8_t>> shadow;
+  // Per page, bit r set where grid row r (0-based) may hold shadow text; a clear bit means the
+  // row holds none, so drawing there has nothing to forget.
+  std::vector<uint32_t> textRows;
 
   Dac dac = defaultDac();
 
@@ -85,5 +88,11 @@ struct Video {
   const uint8_t* shownPixels() const { return pages[shownPage].data(); }
   bool graphics() const { return mode != DisplayMode::Text80x25; }
 };
+
+// A row of the drawing page may now hold shadow text.
+inline void markTextRow(Video& v, int row) {
+  if (row >= 0 && row < 32 && static_cast<std::size_t>(v.drawPage) < v.textRows.size())
+    v.textRows[v.drawPage] |= 1u << row;
+}
 
 }  // namespace kliv
