@@ -21,9 +21,13 @@ class Marks {
   }
   bool test(std::size_t i) const { return bits_[i / 64] >> (i % 64) & 1; }
   void setRun(std::size_t i, int n) {
-    for (std::size_t j = i; j < i + static_cast<std::size_t>(n); ++j) {
-      if (bits_[j / 64] == 0) touched_.push_back(j / 64);
-      bits_[j / 64] |= uint64_t{1} << (j % 64);
+    const std::size_t end = i + static_cast<std::size_t>(n);  // one past the run
+    while (i < end) {
+      const std::size_t word = i / 64, from = i % 64, to = std::min<std::size_t>(64, from + (end - i));
+      const uint64_t bits = (to == 64 ? ~uint64_t{0} : (uint64_t{1} << to) - 1) & ~((uint64_t{1} << from) - 1);
+      if (bits_[word] == 0) touched_.push_back(word);
+      bits_[word] |= bits;
+      i += to - from;
     }
   }
   void clear() {
