@@ -41,6 +41,28 @@ struct PlayScene {
     return std::nullopt;
   }
   int at(int x, int y) const { return p.pc.video.pages[0][static_cast<std::size_t>(y) * 640 + x]; }
+  // The bubble erased and drawn again at (x, y).
+  void moveBubble(float x, float y) {
+    eraseBubble(p);
+    g.bubbleX = x;
+    g.bubbleY = y;
+    bubbleDrawing(p);
+  }
+  void box(float x1, float y1, float x2, float y2, float colour) { p.pc.line(x1, y1, x2, y2, colour, 2); }
+  // Wall (colour 7) from inner pixels off the bubble's centre out to the square reach pixels
+  // around it: a scan then shows as contact colour 7 instead of a burst.
+  void wallRing(int inner, int reach) {
+    const int cx = static_cast<int>(g.bubbleX), cy = static_cast<int>(g.bubbleY);
+    for (int y = cy - reach; y <= cy + reach; ++y)
+      for (int x = cx - reach; x <= cx + reach; ++x)
+        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) >= inner * inner)
+          p.pc.pset(static_cast<float>(x), static_cast<float>(y), 7);
+  }
+  // Wall from one pixel outside the scan circle outward, 20 pixels thick.
+  void wallRingOutsideScan() {
+    const int r = static_cast<int>(g.bubbleRadius) + 1;
+    wallRing(r, r + 20);
+  }
 };
 
 }  // namespace kliv::testing

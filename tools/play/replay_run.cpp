@@ -156,8 +156,13 @@ std::optional<AttemptOutcome> stepPass(Program& p) {
   p.observer = &watch;
   try {
     gameLoopPass(p);
-  } catch (const JumpTo&) {
+  } catch (const JumpTo& jump) {
     p.observer = before;
+    // A level behaviour that abandons its pass restarts the loop: the attempt goes on.
+    if (jump.entry == Entry::GameLoop && !watch.ended) {
+      p.pc.startPassClock();
+      return std::nullopt;
+    }
     return watch.ended.value_or(AttemptOutcome::RecordingEnded);
   } catch (...) {
     p.observer = before;
