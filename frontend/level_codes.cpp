@@ -5,7 +5,7 @@
 #include "frame/pc/numbers.h"
 #include "frame/pc/transfer.h"
 #include "frame/program.h"
-#include "frontend/fields_reader.h"
+#include "frame/datafiles/fields_reader.h"
 
 namespace kliv {
 

@@ -6,7 +6,7 @@
 #include "frame/pc/numbers.h"
 #include "frame/pc/transfer.h"
 #include "frame/program.h"
-#include "frontend/fields_reader.h"
+#include "frame/datafiles/fields_reader.h"
 #include "levels/busy_indicator.h"
 #include "levels/picture.h"
 

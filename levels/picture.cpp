@@ -6,7 +6,7 @@
 
 #include "frame/pc/pc.h"
 #include "frame/pc/transfer.h"
-#include "frontend/fields_reader.h"
+#include "frame/datafiles/fields_reader.h"
 
 namespace kliv {
 

@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "frontend/fields_codec.h"
+#include "frame/datafiles/fields_codec.h"
 
 namespace kliv::testing {
 

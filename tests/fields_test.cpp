@@ -5,8 +5,8 @@
 
 #include "frame/pc/pc.h"
 #include "frame/pc/transfer.h"
-#include "frontend/fields_codec.h"
-#include "frontend/fields_reader.h"
+#include "frame/datafiles/fields_codec.h"
+#include "frame/datafiles/fields_reader.h"
 
 namespace kliv {
 namespace {

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "frame/pc/files.h"
-#include "frontend/fields_codec.h"
-#include "frontend/fields_reader.h"
+#include "frame/datafiles/fields_codec.h"
+#include "frame/datafiles/fields_reader.h"
 #include "frontend/level_codes.h"
 #include "tools/source_text.h"
 

@@ -8,7 +8,7 @@
 #include "frame/pc/numbers.h"
 #include "frame/pc/pc.h"
 #include "frame/pc/transfer.h"
-#include "frontend/fields_reader.h"
+#include "frame/datafiles/fields_reader.h"
 #include "tools/level_file.h"
 #include "tools/level_source.h"
 #include "tools/tool_files.h"

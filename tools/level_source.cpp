@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "frame/pc/files.h"
-#include "frontend/fields_codec.h"
-#include "frontend/fields_reader.h"
+#include "frame/datafiles/fields_codec.h"
+#include "frame/datafiles/fields_reader.h"
 
 namespace kliv::tools {
 

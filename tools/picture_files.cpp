@@ -2,7 +2,7 @@
 
 #include "frame/pc/pc.h"
 #include "frame/pc/transfer.h"
-#include "frontend/fields_reader.h"
+#include "frame/datafiles/fields_reader.h"
 #include "levels/picture.h"
 #include "tools/source_text.h"
 #include "tools/tool_files.h"

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frontend/fields_codec.h"
-#include "frontend/fields_reader.h"
+#include "frame/datafiles/fields_codec.h"
+#include "frame/datafiles/fields_reader.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

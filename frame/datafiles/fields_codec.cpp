@@ -1,4 +1,4 @@
-#include "frontend/fields_codec.h"
+#include "frame/datafiles/fields_codec.h"
 
 #include <cstdlib>
 #include <stdexcept>

@@ -1,10 +1,10 @@
-#include "frontend/fields_reader.h"
+#include "frame/datafiles/fields_reader.h"
 
 #include <cstdio>
 
 #include "frame/pc/pc.h"
 #include "frame/pc/transfer.h"
-#include "frontend/fields_codec.h"
+#include "frame/datafiles/fields_codec.h"
 
 namespace kliv {
 
