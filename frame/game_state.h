@@ -53,6 +53,7 @@ struct GameState {
   float specialNumber = 0;
   float firstPass = 0;      // first-pass flag of the level specials
   Block blockImage;         // the pushable blocks' cell picture, taken at their set-up
+  float busyPhase = 0;      // the busy indicator's phase while a level file loads
   std::string levelText;    // "005": names the level's files
   float steeringAcceleration = 0;
   float verticalForce = 0;

@@ -121,7 +121,7 @@ void loadLevelFile(Program& p, const std::string& file) {
   p.state.lastDrawnY = p.state.bubbleY;
   LoaderRegisters registers;
   while (!noFieldLeft(pc.files.at(kSlot))) {
-    pc.betweenSteps();
+    pc.betweenSteps(p);
     const std::string kind = readTextField(pc, kSlot, "a record kind");
     drawRecord(p, kind, registers);
   }
@@ -139,18 +139,15 @@ std::string levelText(float level) {
 }
 
 void loadLevel(Program& p) {
-  Pc& pc = p.pc;
-  float busyPhase = 0;
-  armBusyIndicator(pc, busyPhase);
-  // The indicator refers to this call's busy phase: it must not outlive the call, however the
-  // call ends.
+  armBusyIndicator(p);
+  // The indicator runs only while a level file loads, however the load ends.
   struct Disarm {
-    Pc& pc;
+    Program& p;
     ~Disarm() {
-      pc.files.close(kSlot);
-      disarmBusyIndicator(pc);
+      p.pc.files.close(kSlot);
+      disarmBusyIndicator(p);
     }
-  } disarm{pc};
+  } disarm{p};
   p.state.specialNumber = 0;
   p.state.levelText = levelText(p.state.currentLevel);
   const std::string file = p.state.dataDir + "LEV_" + p.state.levelText + ".DAT";

@@ -216,7 +216,7 @@ TEST_F(Loader, BusyIndicatorFlashesTheBorderAndWaitsForAHeldKey) {
   // Disarmed afterwards: time passing between steps changes the border no more.
   const Rgb6 last = p.pc.video.dac[kBorderRegister];
   p.pc.advanceTo(p.pc.now + 3 * kNanosPerSecond);
-  p.pc.betweenSteps();
+  p.pc.betweenSteps(p);
   EXPECT_EQ(p.pc.video.dac[kBorderRegister], last);
 }
 

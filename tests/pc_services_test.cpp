@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "frame/pc/pc.h"
+#include "frame/program.h"
 #include "frame/pc/transfer.h"
 #include "tests/test_host.h"
 
@@ -159,20 +160,21 @@ TEST(SleepOrKey, EndsEarlyOnAKeyAndLeavesIt) {
 }
 
 TEST(EverySecond, RunsOnlyBetweenStepsAndOncePerSecond) {
-  Pc pc;
-  int runs = 0;
-  pc.onEverySecond([&] { ++runs; });
+  Program p;
+  Pc& pc = p.pc;
+  float& runs = p.state.busyPhase;  // the handler counts its runs in the program it is given
+  pc.onEverySecond([](Program& served) { served.state.busyPhase += 1; });
   pc.advanceTo(2500 * kMs);
   EXPECT_EQ(runs, 0) << "never in the middle of a step";
-  pc.betweenSteps();
-  pc.betweenSteps();
+  pc.betweenSteps(p);
+  pc.betweenSteps(p);
   EXPECT_EQ(runs, 1) << "a long step gives one run, not a burst";
   pc.advanceTo(3100 * kMs);
-  pc.betweenSteps();
+  pc.betweenSteps(p);
   EXPECT_EQ(runs, 2);
   pc.stopEverySecond();
   pc.advanceTo(9000 * kMs);
-  pc.betweenSteps();
+  pc.betweenSteps(p);
   EXPECT_EQ(runs, 2);
 }
 

@@ -63,8 +63,8 @@ void Pc::sleepOrKey(float seconds) {
   }
 }
 
-void Pc::onEverySecond(std::function<void()> handler) {
-  everySecond_ = std::move(handler);
+void Pc::onEverySecond(EverySecondHandler handler) {
+  everySecond_ = handler;
   everySecondArmed_ = true;
   everySecondDue_ = now + kNanosPerSecond;
 }
@@ -74,7 +74,7 @@ void Pc::stopEverySecond() {
   everySecond_ = nullptr;
 }
 
-void Pc::betweenSteps() {
+void Pc::betweenSteps(Program& p) {
   if (!everySecondArmed_ || inHandler_ || now < everySecondDue_) return;
   // A step that took longer than a second still gives one run, not a burst of them.
   while (everySecondDue_ <= now) everySecondDue_ += kNanosPerSecond;
@@ -83,7 +83,7 @@ void Pc::betweenSteps() {
     bool& flag;
     ~Reset() { flag = false; }
   } reset{inHandler_};
-  if (everySecond_) everySecond_();
+  if (everySecond_) everySecond_(p);
 }
 
 void Pc::calibratedDelay(float& units, float& delayCount) {

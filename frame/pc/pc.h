@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +21,7 @@
 namespace kliv {
 
 class Host;
+struct Program;  // the program running on this PC: the PC only hands it to the handler it calls
 
 constexpr int64_t kNanosPerSecond = 1'000'000'000;
 
@@ -93,10 +93,13 @@ class Pc {
   float timeOfDay();
   std::string timeText();
   void sleepOrKey(float seconds);
-  void onEverySecond(std::function<void()> handler);
+  // The once-per-second event: a plain function over the program it serves, so that a copied
+  // machine calls it for the copy; whatever state it keeps lives in that program.
+  using EverySecondHandler = void (*)(Program&);
+  void onEverySecond(EverySecondHandler handler);
   void stopEverySecond();
-  // The main flow is between two of its steps: run the once-per-second handler if it is due.
-  void betweenSteps();
+  // The main flow of p is between two of its steps: run the once-per-second handler if it is due.
+  void betweenSteps(Program& p);
   // Busy-wait of units × delayCount idle passes; the first call with delayCount 0 measures it
   // and takes 1.4 off the caller's units.
   void calibratedDelay(float& units, float& delayCount);
@@ -137,7 +140,7 @@ class Pc {
   bool everySecondArmed_ = false;
   bool inHandler_ = false;
   int64_t everySecondDue_ = 0;
-  std::function<void()> everySecond_;
+  EverySecondHandler everySecond_ = nullptr;
 };
 
 }  // namespace kliv
