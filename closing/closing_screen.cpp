@@ -4,12 +4,13 @@
 
 #include "frame/pc/numbers.h"
 #include "levels/picture.h"
+#include "play/bubble_look.h"
 
 namespace kliv {
 
 namespace {
 
-constexpr draw::ArcRange kHighlight{1.7f, 3.1f};
+constexpr draw::ArcRange kHighlight = bubble_look::kHighlight;
 constexpr float kBubbleY = 190;
 
 // The gradient band: 22 tiles of 29 pixels from x = 0, and one more ending exactly at x = 639.
@@ -108,7 +109,7 @@ bool closingFrame(Plopp& p) {
   pc.circle(px, kBubbleY, pr, 0, std::nullopt, 2 - pasp);
   pc.circle(x, kBubbleY, r, 7, std::nullopt, 2 - asp);
   pc.circle(px, kBubbleY, 2 * pr / 3, 0, kHighlight, 2 - pasp);
-  pc.circle(x, kBubbleY, 2 * r / 3, 13, kHighlight, 2 - asp);
+  pc.circle(x, kBubbleY, bubble_look::highlightRadius(r), 13, kHighlight, 2 - asp);
 
   c.pdx = c.dx;
   c.pr = c.r;

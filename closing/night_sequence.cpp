@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "closing/skip_to_closing.h"
+#include "play/bubble_look.h"
 
 namespace kliv {
 
 namespace {
 
 // The bubble's highlight: the upper-left part of its outline.
-constexpr draw::ArcRange kHighlight{1.7f, 3.1f};
+constexpr draw::ArcRange kHighlight = bubble_look::kHighlight;
 
 // Colours of the night sequence.
 constexpr float kOutline = 1, kShimmer = 2, kSky = 3, kSun = 4, kGround = 5, kStar = 7, kShimmerLight = 11;
@@ -40,8 +41,7 @@ void landscape(Plopp& p, float sunY, float fillY) {
 void bubble(Plopp& p) {
   NightValues& n = p.state.night;
   const float radius = 10 * n.s;
-  p.pc.circle(n.cx, n.cy, radius, kOutline);
-  p.pc.circle(n.cx, n.cy, 2 * radius / 3, kShimmer, kHighlight);
+  bubble_look::draw(p.pc, n.cx, n.cy, radius, std::nullopt, kOutline, kShimmer);
 }
 
 }  // namespace
@@ -113,8 +113,8 @@ void openingDisc(Plopp& p) {
     pc.circle(n.cx, n.cy, r, kSky);
     pc.paint(n.cx, n.cy, 0, kSky);
     pc.circle(n.cx, n.cy, kDiscRadius, kSky);
-    if (2 * radius / 3 <= r) {
-      pc.circle(n.cx, n.cy, 2 * radius / 3, kShimmer, kHighlight);
+    if (bubble_look::highlightRadius(radius) <= r) {
+      pc.circle(n.cx, n.cy, bubble_look::highlightRadius(radius), kShimmer, kHighlight);
       if (r >= radius) pc.circle(n.cx, n.cy, radius, kOutline);
     }
     keyCheck(pc);

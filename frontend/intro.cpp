@@ -2,9 +2,11 @@
 
 #include "frame/pc/cp437.h"
 #include "frame/program.h"
+#include "frontend/colour_ramps.h"
 #include "frontend/main_menu.h"
 #include "levels/picture.h"
 #include "play/bubble.h"
+#include "play/bubble_look.h"
 #include "play/float_loop.h"
 
 namespace kliv {
@@ -36,8 +38,7 @@ void introAnimation(Program& p) {
   floatLoop(0, 1, 0.02f, [&](float t) {
     float units = 0.01f;
     pc.calibratedDelay(units, g.delayCount);
-    pc.setPaletteEntry(1, 0, 10 * t, 63 * t);
-    pc.setPaletteEntry(2, 0, 30 * t, 63 * t);
+    titleBlues(pc, t);
     pc.setPaletteEntry(9, 0, 20 * t, 63 * t);
     pc.setPaletteEntry(3, 0, 45 * t, 63 * t);
     pc.setPaletteEntry(11, 0, 63 * t, 63 * t);
@@ -70,7 +71,7 @@ void introAnimation(Program& p) {
     plainOutline(pc, g.bubbleX, g.bubbleY, g.bubbleRadius, 0);
     g.sizeFactor = t;
     if (keyPressed(pc)) return;
-    g.bubbleRadius = 10 * t;
+    g.bubbleRadius = bubble_look::kRadius * t;
     g.bubbleY = 449 - 10 * t;
     plainOutline(pc, g.bubbleX, g.bubbleY, g.bubbleRadius, 1);
   }
@@ -85,7 +86,7 @@ void introAnimation(Program& p) {
     g.sizeFactor = (1 - static_cast<float>(i) / 50) * d + 6;
     g.bubbleX += dx;
     g.bubbleY += dy;
-    g.bubbleRadius = 10 * g.sizeFactor;
+    g.bubbleRadius = bubble_look::kRadius * g.sizeFactor;
     plainOutline(pc, g.bubbleX, g.bubbleY, g.bubbleRadius, 1);
     float units = 0.025f;
     pc.calibratedDelay(units, g.delayCount);

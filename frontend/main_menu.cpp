@@ -8,9 +8,11 @@
 #include "frame/program.h"
 #include "frontend/cheat_mode.h"
 #include "frontend/code_entry.h"
+#include "frontend/colour_ramps.h"
 #include "frontend/key_input.h"
 #include "levels/level_loader.h"
 #include "play/bubble.h"
+#include "play/bubble_look.h"
 #include "play/float_loop.h"
 
 namespace kliv {
@@ -81,7 +83,7 @@ void menuEntry(Program& p) {
     g.cheatMode = 0;
     toggleCheatMode(p);
   }
-  floatLoop(0, 1, 0.02f, [&](float t) { pc.setPaletteEntry(15, 63 * t, 10 * t, 63 * t); });
+  floatLoop(0, 1, 0.02f, [&](float t) { menuViolet(pc, t); });
   g.cheatWindow.clear();
   pc.flushKeyboard();
 }
@@ -93,10 +95,10 @@ void scold(Program& p) {
   pc.printText(cp437(kScolding), false);
   popAnimation(p);
   g.drawnSizeFactor = 0.01f;
-  g.bubbleRadius = 10 * g.sizeFactor;
+  g.bubbleRadius = bubble_look::kRadius * g.sizeFactor;
   floatLoop(1, 6, 0.2f, [&](float t) {
     drawBubbleShape(pc, g.bubbleX, g.bubbleY, g.bubbleRadius, 1, 0, 0);
-    g.bubbleRadius = 10 * t;
+    g.bubbleRadius = bubble_look::kRadius * t;
     drawBubbleShape(pc, g.bubbleX, g.bubbleY, g.bubbleRadius, 1, 1, 2);
     delay(p, 0.01f);
   });
@@ -133,10 +135,10 @@ void instructionPages(Program& p) {
     delay(p, 2);
   }
   floatLoop(63, 0, -0.25f, [&](float c) { pc.setPaletteEntry(10, 0, c, 0); });
-  floatLoop(1, 0, -0.005f, [&](float t) { pc.setPaletteEntry(15, 63 * t, 10 * t, 63 * t); });
+  floatLoop(1, 0, -0.005f, [&](float t) { menuViolet(pc, t); });
   g.lastDrawnX = g.bubbleX, g.lastDrawnY = g.bubbleY;
   g.drawnSizeFactor = g.sizeFactor;
-  g.bubbleRadius = 10 * g.sizeFactor;
+  g.bubbleRadius = bubble_look::kRadius * g.sizeFactor;
   popAnimation(p);
   floatLoop(1, 0, -0.005f, [&](float t) {
     pc.setPaletteEntry(1, 7 * t, 20 * t, 63 * t);
@@ -167,12 +169,9 @@ void startGame(Program& p) {
   Pc& pc = p.pc;
   GameState& g = p.state;
   pc.resetGraphicsViewport();
-  floatLoop(1, 0, -0.005f, [&](float t) { pc.setPaletteEntry(15, 63 * t, 10 * t, 63 * t); });
+  floatLoop(1, 0, -0.005f, [&](float t) { menuViolet(pc, t); });
   floatLoop(63, 0, -0.25f, [&](float c) { pc.setPaletteEntry(10, 0, c, 0); });
-  floatLoop(1, 0, -0.005f, [&](float t) {
-    pc.setPaletteEntry(1, 0, 10 * t, 63 * t);
-    pc.setPaletteEntry(2, 0, 30 * t, 63 * t);
-  });
+  floatLoop(1, 0, -0.005f, [&](float t) { titleBlues(pc, t); });
   g.lives = 3;
   g.gameStartLevel = g.currentLevel;
   jumpTo(Entry::LevelStartFull);

@@ -5,6 +5,7 @@
 #include "frame/pc/numbers.h"
 #include "frame/pc/transfer.h"
 #include "frame/program.h"
+#include "play/bubble_look.h"
 
 namespace kliv {
 namespace {
@@ -37,9 +38,9 @@ void faceStep(Program& p) {
   float& t = g.faceAngle;
   switch (roundToInt(g.facePhase)) {
     case 1:
-      plotOnCircle(pc, kFaceX, kFaceY, 20, t * 2 / 3 + 1.7f, 0);
+      plotOnCircle(pc, kFaceX, kFaceY, 20, t * 2 / 3 + bubble_look::kHighlight.start, 0);
       t = t + 0.05f;
-      plotOnCircle(pc, kFaceX, kFaceY, 20, 3.1f + t, 12);
+      plotOnCircle(pc, kFaceX, kFaceY, 20, bubble_look::kHighlight.end + t, 12);
       if (t >= 2.7f) {
         t = 0;
         g.facePhase = 2;
@@ -94,7 +95,7 @@ void levelIntroPage(Program& p) {
   else
     pc.printText("'" + code + "'", false);
   pc.circle(kFaceX, kFaceY, 30, 9);
-  pc.circle(kFaceX, kFaceY, 20, 11, draw::ArcRange{1.7f, 3.1f});
+  pc.circle(kFaceX, kFaceY, 20, 11, bubble_look::kHighlight);
   for (float green = 0; green <= 63; green = green + 0.05f) pc.setPaletteEntry(kTextColour, 0, green, 0);
   pc.flushKeyboard();
 

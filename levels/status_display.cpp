@@ -7,20 +7,24 @@
 #include "levels/level_intro_page.h"
 #include "levels/level_loader.h"
 #include "levels/level_start.h"
+#include "levels/status_band.h"
+#include "play/bubble_look.h"
 #include "play/exit_portal.h"
 
 namespace kliv {
 namespace {
 
-constexpr float kHighlightStart = 1.7f, kHighlightEnd = 3.1f;
 // Strength 1 is 100 pixels; beyond 2 the bar is drawn full in a warning look.
 constexpr float kBarScale = 100, kLongestStrength = 2;
 
 // The band's top edge is drawn in deadly colours, so a bubble that touches it bursts.
 void bandFrame(Pc& pc) {
-  pc.line(0, 410, 639, 479, 0, 2);
+  status_band::clear(pc);
   constexpr float colours[] = {4, 12, 14, 12, 4};
-  for (int i = 0; i < 5; ++i) pc.line(0, 410 + static_cast<float>(i), 639, 410 + static_cast<float>(i), colours[i]);
+  for (int i = 0; i < 5; ++i) {
+    const float y = status_band::kTop + static_cast<float>(i);
+    pc.line(status_band::kLeft, y, status_band::kRight, y, colours[i]);
+  }
 }
 
 void directionFrame(Program& p) {
@@ -37,10 +41,8 @@ void lives(Program& p) {
   if (g.lives > 0) {
     pc.setTextColour(2);
     pc.printText("LEBEN: ", false);
-    for (float x = 525; x <= 500 + 25 * g.lives; x = x + 25) {
-      pc.circle(x, 428, 10, 1);
-      pc.circle(x, 428, 7, 2, draw::ArcRange{kHighlightStart, kHighlightEnd});
-    }
+    for (float x = bubble_look::kFirstLifeIconX; x <= bubble_look::lifeIconX(g.lives); x = x + bubble_look::kLifeIconStep)
+      bubble_look::drawLifeIcon(pc, x, 1, 2);
   } else {
     pc.setTextColour(4);
     pc.printText("   LETZTES LEBEN!", false);
@@ -84,9 +86,8 @@ void firstBubble(Program& p) {
   GameState& g = p.state;
   g.aspect = 1;
   g.wobblePhase = 0;
-  g.bubbleRadius = 10 * g.sizeFactor;
-  p.pc.circle(g.bubbleX, g.bubbleY, g.bubbleRadius, 1, std::nullopt, 1.0f);
-  p.pc.circle(g.bubbleX, g.bubbleY, 2 * g.bubbleRadius / 3, 2, draw::ArcRange{kHighlightStart, kHighlightEnd}, 1.0f);
+  g.bubbleRadius = bubble_look::kRadius * g.sizeFactor;
+  bubble_look::draw(p.pc, g.bubbleX, g.bubbleY, g.bubbleRadius, 1.0f, 1, 2);
 }
 
 }  // namespace

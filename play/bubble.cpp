@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frame/program.h"
+#include "play/bubble_look.h"
 #include "play/collision.h"
 
 namespace kliv {
@@ -12,14 +13,12 @@ namespace {
 constexpr float kIdleTimeCompensation = 0.09f;
 constexpr float kWobbleStep = 0.002f;
 constexpr float kWobbleLimit = 0.1f;
-constexpr float kHighlightStart = 1.7f, kHighlightEnd = 3.1f;
 
 }  // namespace
 
 void drawBubbleShape(Pc& pc, float x, float y, float radius, float aspect, float outlineColour,
                      float highlightColour) {
-  pc.circle(x, y, radius, outlineColour, std::nullopt, aspect);
-  pc.circle(x, y, 2.0f * radius / 3.0f, highlightColour, draw::ArcRange{kHighlightStart, kHighlightEnd}, aspect);
+  bubble_look::draw(pc, x, y, radius, aspect, outlineColour, highlightColour);
 }
 
 void redrawStep(Program& p) {
@@ -48,7 +47,7 @@ void bubbleDrawing(Program& p) {
   g.wobblePhase = g.wobblePhase + kWobbleStep;
   if (g.wobblePhase > kWobbleLimit) g.wobblePhase = -kWobbleLimit;
   g.drawnSizeFactor = g.sizeFactor;
-  g.bubbleRadius = 10.0f * g.sizeFactor;
+  g.bubbleRadius = bubble_look::kRadius * g.sizeFactor;
   drawBubbleShape(p.pc, g.bubbleX, g.bubbleY, g.bubbleRadius, g.aspect, 1, 2);
   g.lastDrawnX = g.bubbleX;
   g.lastDrawnY = g.bubbleY;

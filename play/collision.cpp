@@ -5,6 +5,7 @@
 #include "frame/pc/numbers.h"
 #include "frame/program.h"
 #include "play/bubble.h"
+#include "play/bubble_look.h"
 #include "play/outcomes.h"
 #include "play/rim_rows.h"
 #include "play/sign.h"
@@ -95,7 +96,7 @@ RimColour classifyRimColour(int colour) {
 ScanResult scanRim(Program& p) {
   GameState& g = p.state;
 restart:
-  const float radius = 10.0f * g.sizeFactor;
+  const float radius = bubble_look::kRadius * g.sizeFactor;
   for (RimRows rows(radius); !rows.done(); rows.advance()) {
     const float u = rows.row();
     const float h = rimHalfHeight(u, radius);
@@ -177,7 +178,7 @@ void wallResponse(Program& p) {
   }
 
   // Slide up to the wall in ever smaller steps.
-  const float radius = 10.0f * g.sizeFactor;
+  const float radius = bubble_look::kRadius * g.sizeFactor;
   RimWalk walk(radius);
   for (int n = kSlideStart; n >= 1;) {
     const float px = g.bubbleX + dx * static_cast<float>(n), py = g.bubbleY + dy * static_cast<float>(n);

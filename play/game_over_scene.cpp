@@ -4,6 +4,7 @@
 #include "levels/level_start.h"
 #include "play/bubble.h"
 #include "play/outcomes.h"
+#include "play/bubble_look.h"
 
 namespace kliv {
 namespace {
@@ -35,8 +36,7 @@ void fireColours(Pc& pc, float t) {
 // The scene's bubble uses the mode's own aspect, not the wobble.
 void sceneBubble(Program& p, float outline, float highlight) {
   const GameState& g = p.state;
-  p.pc.circle(g.bubbleX, g.bubbleY, 10 * g.sizeFactor, outline);
-  p.pc.circle(g.bubbleX, g.bubbleY, 20 * g.sizeFactor / 3, highlight, draw::ArcRange{1.7f, 3.1f});
+  bubble_look::draw(p.pc, g.bubbleX, g.bubbleY, bubble_look::kRadius * g.sizeFactor, std::nullopt, outline, highlight);
 }
 
 }  // namespace
@@ -74,14 +74,14 @@ void gameOverScene(Program& p) {
     }
     g.sizeFactor = g.sizeFactor + 0.0025f;
     g.bubbleY = g.bubbleY + g.vy;
-    g.bubbleRadius = 10 * g.sizeFactor;
+    g.bubbleRadius = bubble_look::kRadius * g.sizeFactor;
     if (g.bubbleY > 150 && phase == 0) g.vy = g.vy - 1;
     if (g.bubbleY < 160 && phase == 0 && g.vy < 0) {
       phase = 1;
       pc.line(211, 0, 449, 15, 7, 2);  // the lid
     }
     if (g.bubbleY < 160 && phase == 1) g.vy = g.vy + 1;
-    if (g.bubbleY > 300 - 10 * g.sizeFactor) {
+    if (g.bubbleY > 300 - bubble_look::kRadius * g.sizeFactor) {
       popAnimation(p);
       jumpTo(Entry::RestartEntry);
     }

@@ -1,18 +1,19 @@
 #include "play/keypad_indicator.h"
 
+#include "frame/pc/keyboard.h"
 #include "frame/pc/numbers.h"
 #include "frame/program.h"
 
 namespace kliv {
 namespace {
 
-constexpr int kFirstKeypadCode = 71, kLastKeypadCode = 81;
-constexpr int kBrakeCode = 76;
+constexpr int kFirstKeypadCode = scan::kPad7, kLastKeypadCode = scan::kPad3;
+constexpr int kBrakeCode = scan::kPad5;
 constexpr float kGridColour = 1;
 
 bool hasCell(int code) {
-  // 74 and 78 are the keypad's minus and plus: no cell of the grid.
-  return code >= kFirstKeypadCode && code <= kLastKeypadCode && code != 74 && code != 78;
+  // The keypad's minus and plus lie between: no cell of the grid.
+  return code >= kFirstKeypadCode && code <= kLastKeypadCode && code != scan::kPadMinus && code != scan::kPadPlus;
 }
 
 void fillCell(Program& p, int code) {

@@ -2,7 +2,9 @@
 
 #include "frame/control.h"
 #include "frame/program.h"
+#include "levels/status_band.h"
 #include "play/bubble.h"
+#include "play/bubble_look.h"
 #include "play/exit_portal.h"
 
 namespace kliv {
@@ -10,7 +12,6 @@ namespace {
 
 constexpr float kMostLives = 5;
 constexpr int kGlideSteps = 20;
-constexpr float kHighlightStart = 1.7f, kHighlightEnd = 3.1f;
 
 bool replayRunning(const GameState& g) { return g.savedInputMode > 0; }
 
@@ -27,9 +28,7 @@ void tell(Program& p, AttemptOutcome outcome) {
 // The bubble with aspect 1, as the glide draws and erases it.
 void roundBubble(Program& p, float colourOutline, float colourHighlight) {
   const GameState& g = p.state;
-  const float r = g.bubbleRadius;
-  p.pc.circle(g.bubbleX, g.bubbleY, r, colourOutline, std::nullopt, 1.0f);
-  p.pc.circle(g.bubbleX, g.bubbleY, 2 * r / 3, colourHighlight, draw::ArcRange{kHighlightStart, kHighlightEnd}, 1.0f);
+  bubble_look::draw(p.pc, g.bubbleX, g.bubbleY, g.bubbleRadius, 1.0f, colourOutline, colourHighlight);
 }
 
 void glideIntoExit(Program& p) {
@@ -42,7 +41,7 @@ void glideIntoExit(Program& p) {
     g.sizeFactor = glideSizeFactor(start, i);
     g.bubbleX = g.bubbleX + dx;
     g.bubbleY = g.bubbleY + dy;
-    g.bubbleRadius = 10 * g.sizeFactor;
+    g.bubbleRadius = bubble_look::kRadius * g.sizeFactor;
     roundBubble(p, 1, 2);
     float units = 0.05f;
     p.pc.calibratedDelay(units, g.delayCount);
@@ -75,9 +74,7 @@ void burst(Program& p) {
   eraseBubble(p);
   drawSpokes(p, 1);
   popTones(pc);
-  const float iconX = 500 + 25 * g.lives;
-  pc.circle(iconX, 428, 10, 0);
-  pc.circle(iconX, 428, 7, 0, draw::ArcRange{kHighlightStart, kHighlightEnd});
+  bubble_look::drawLifeIcon(pc, bubble_look::lifeIconX(g.lives), 0, 0);
   g.lives = g.lives - 1;
   drawSpokes(p, 0);
   pc.flushKeyboard();
@@ -104,7 +101,7 @@ void levelCompletion(Program& p) {
   eraseBubble(p);
   g.aspect = 1;
   g.wobblePhase = 0;
-  pc.line(0, 410, 639, 479, 0, 2);  // the whole status band goes
+  status_band::clear(pc);
   roundBubble(p, 1, 2);
   exitPortalAnimation(p, g.exitX, g.exitY, 1);
   glideIntoExit(p);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frame/control.h"
+#include "frame/pc/keyboard.h"
 #include "frame/pc/numbers.h"
 #include "frame/program.h"
 #include "play/keypad_indicator.h"
@@ -13,8 +14,9 @@ namespace kliv {
 namespace {
 
 // Set-1 make codes of the numeric keypad and the space bar.
-constexpr int kUpLeft = 71, kUp = 72, kUpRight = 73, kLeft = 75, kBrake = 76, kRight = 77;
-constexpr int kDownLeft = 79, kDown = 80, kDownRight = 81, kSpace = 57;
+constexpr int kUpLeft = scan::kPad7, kUp = scan::kPad8, kUpRight = scan::kPad9, kLeft = scan::kPad4,
+              kBrake = scan::kPad5, kRight = scan::kPad6;
+constexpr int kDownLeft = scan::kPad1, kDown = scan::kPad2, kDownRight = scan::kPad3, kSpace = scan::kSpace;
 // What a pass of the joystick steering records when it steers nothing: a release code.
 constexpr int kNoSteering = 128;
 // A recording byte holds the steering code plus this.
