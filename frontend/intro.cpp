@@ -13,7 +13,7 @@ namespace kliv {
 namespace {
 
 void plainOutline(Pc& pc, float x, float y, float r, float colour) {
-  drawBubbleShape(pc, x, y, r, 1, colour, colour == 0 ? 0 : 2);
+  bubble_look::draw(pc, x, y, r, 1, colour, colour == 0 ? 0 : 2);
 }
 
 // Consumes a waiting key; true means the animation is cut short.

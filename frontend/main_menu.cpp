@@ -97,9 +97,9 @@ void scold(Program& p) {
   g.drawnSizeFactor = 0.01f;
   g.bubbleRadius = bubble_look::kRadius * g.sizeFactor;
   floatLoop(1, 6, 0.2f, [&](float t) {
-    drawBubbleShape(pc, g.bubbleX, g.bubbleY, g.bubbleRadius, 1, 0, 0);
+    bubble_look::draw(pc, g.bubbleX, g.bubbleY, g.bubbleRadius, 1, 0, 0);
     g.bubbleRadius = bubble_look::kRadius * t;
-    drawBubbleShape(pc, g.bubbleX, g.bubbleY, g.bubbleRadius, 1, 1, 2);
+    bubble_look::draw(pc, g.bubbleX, g.bubbleY, g.bubbleRadius, 1, 1, 2);
     delay(p, 0.01f);
   });
   g.sizeFactor = 6;

@@ -16,11 +16,6 @@ constexpr float kWobbleLimit = 0.1f;
 
 }  // namespace
 
-void drawBubbleShape(Pc& pc, float x, float y, float radius, float aspect, float outlineColour,
-                     float highlightColour) {
-  bubble_look::draw(pc, x, y, radius, aspect, outlineColour, highlightColour);
-}
-
 void redrawStep(Program& p) {
   GameState& g = p.state;
   g.verticalFlag = 0;
@@ -48,14 +43,14 @@ void bubbleDrawing(Program& p) {
   if (g.wobblePhase > kWobbleLimit) g.wobblePhase = -kWobbleLimit;
   g.drawnSizeFactor = g.sizeFactor;
   g.bubbleRadius = bubble_look::kRadius * g.sizeFactor;
-  drawBubbleShape(p.pc, g.bubbleX, g.bubbleY, g.bubbleRadius, g.aspect, 1, 2);
+  bubble_look::draw(p.pc, g.bubbleX, g.bubbleY, g.bubbleRadius, g.aspect, 1, 2);
   g.lastDrawnX = g.bubbleX;
   g.lastDrawnY = g.bubbleY;
 }
 
 void eraseBubble(Program& p) {
   const GameState& g = p.state;
-  drawBubbleShape(p.pc, g.lastDrawnX, g.lastDrawnY, g.bubbleRadius, g.aspect, 0, 0);
+  bubble_look::draw(p.pc, g.lastDrawnX, g.lastDrawnY, g.bubbleRadius, g.aspect, 0, 0);
 }
 
 void drawSpokes(Program& p, float colour) {

@@ -19,9 +19,4 @@ void drawSpokes(Program& p, float colour);
 void popTones(Pc& pc);
 void popAnimation(Program& p);
 
-// The two shapes of a bubble drawing: the outline of radius r (vertical radius r x aspect) and
-// the highlight arc of radius 2r/3 from 1.7 to 3.1 radians, the upper left.
-void drawBubbleShape(Pc& pc, float x, float y, float radius, float aspect, float outlineColour,
-                     float highlightColour);
-
 }  // namespace kliv

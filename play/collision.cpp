@@ -68,10 +68,10 @@ bool probeFree(Pc& pc, float radius, float px, float py) {
 // Erases the bubble where it is drawn and draws it at the centre, with the aspect it has.
 void redrawAtCentre(Program& p, float radius) {
   GameState& g = p.state;
-  drawBubbleShape(p.pc, g.lastDrawnX, g.lastDrawnY, radius, g.aspect, 0, 0);
+  bubble_look::draw(p.pc, g.lastDrawnX, g.lastDrawnY, radius, g.aspect, 0, 0);
   g.lastDrawnX = g.bubbleX;
   g.lastDrawnY = g.bubbleY;
-  drawBubbleShape(p.pc, g.bubbleX, g.bubbleY, radius, g.aspect, 1, 2);
+  bubble_look::draw(p.pc, g.bubbleX, g.bubbleY, radius, g.aspect, 1, 2);
 }
 
 }  // namespace

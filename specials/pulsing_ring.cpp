@@ -8,6 +8,7 @@
 
 #include "frame/program.h"
 #include "play/bubble.h"
+#include "play/bubble_look.h"
 #include "specials/behaviours.h"
 
 namespace kliv {
@@ -47,7 +48,7 @@ void pulsingRing(Program& p) {
   p.pc.line(kLeftRim - d, kTopRim, kLeftRim - kCorridor - d, kBottomRim, kDark, kFilledBox);
   p.pc.line(kRightRim + d, kTopRim, kRightRim + kCorridor + d, kBottomRim, kDark, kFilledBox);
   // The outlines may have cut through the bubble's drawing.
-  drawBubbleShape(p.pc, g.bubbleX, g.bubbleY, g.bubbleRadius, g.aspect, 1, 2);
+  bubble_look::draw(p.pc, g.bubbleX, g.bubbleY, g.bubbleRadius, g.aspect, 1, 2);
 }
 
 }  // namespace kliv

@@ -11,6 +11,7 @@
 #include "frame/pc/transfer.h"
 #include "frame/program.h"
 #include "play/bubble.h"
+#include "play/bubble_look.h"
 #include "play/collision.h"
 #include "play/sign.h"
 #include "specials/behaviours.h"
@@ -88,11 +89,11 @@ void plates(Program& p) {
       kPlateDrop * state + kPlateTop + kPlateHeight, kFree);
   state = static_cast<int16_t>(1 - state);
   if (state == 0) {
-    drawBubbleShape(p.pc, g.bubbleX, g.bubbleY, g.bubbleRadius, g.aspect, 0, 0);
+    bubble_look::draw(p.pc, g.bubbleX, g.bubbleY, g.bubbleRadius, g.aspect, 0, 0);
     g.vy = kThrowVy;
     g.bubbleY = kThrowY;
     g.lastDrawnY = kThrowY;
-    drawBubbleShape(p.pc, g.bubbleX, kThrowY, g.bubbleRadius, g.aspect, 1, 2);
+    bubble_look::draw(p.pc, g.bubbleX, kThrowY, g.bubbleRadius, g.aspect, 1, 2);
   }
   box(p.pc, column + kIndicatorLeft, kIndicatorTop, column + kIndicatorRight, kIndicatorBottom,
       kIndicatorColourStep * state + kIndicatorReleased);
