@@ -27,8 +27,9 @@ void openingDiscShape(Plopp& p) {
   p.pc.paint(n.cx, n.cy, kStar, kSky);
 }
 
-// The landscape of steps 6 and 7, drawn whole in every frame so that no clear is needed: sky,
-// stars, the sun around (400, sunY) filled from fillY, and the ground over the sun's lower part.
+// The landscape of the fade-in and the sunset, drawn whole in every frame so that no clear is
+// needed: sky, stars, the sun around (400, sunY) filled from fillY, and the ground over the sun's
+// lower part.
 void landscape(Plopp& p, float sunY, float fillY) {
   Pc& pc = p.pc;
   pc.line(0, 0, 639, 200, kSky, 2);

@@ -19,7 +19,9 @@ void plainOutline(Pc& pc, float x, float y, float r, float colour) {
 // Consumes a waiting key; true means the animation is cut short.
 bool keyPressed(Pc& pc) { return !pc.readKey().empty(); }
 
-// Steps 1 to 12; returns early when a key skips the rest.
+// The title pictures fade in, a pipe rises from the bottom edge and blows the bubble, which
+// floats up between the two pictures while the pipe sinks away; returns early when a key skips
+// the rest.
 void introAnimation(Program& p) {
   Pc& pc = p.pc;
   GameState& g = p.state;

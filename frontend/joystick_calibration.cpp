@@ -30,6 +30,25 @@ void waitJoystickButton(Program& p, float& x, float& y) {
   pc.playTone(1000, 0.5f);
 }
 
+namespace {
+
+// The five prompts in their order, and where each stores its reading: the x of the left and
+// right extremes, the y of the upper and lower, nothing for the centre.
+struct Prompt {
+  const char* text;
+  float GameState::*stored;
+  bool storesX;
+};
+constexpr Prompt kPrompts[] = {
+    {" Bewegen Sie den Joystick nach LINKS", &GameState::joyLeftX, true},
+    {" Bewegen Sie den Joystick nach RECHTS", &GameState::joyRightX, true},
+    {" Bewegen Sie den Joystick nach OBEN", &GameState::joyUpY, false},
+    {" Bewegen Sie den Joystick nach UNTEN", &GameState::joyDownY, false},
+    {" Bewegen Sie den Joystick zur MITTE", nullptr, false},
+};
+
+}  // namespace
+
 void joystickCalibration(Program& p) {
   Pc& pc = p.pc;
   GameState& g = p.state;
@@ -40,20 +59,11 @@ void joystickCalibration(Program& p) {
   pc.printText("", true);
   pc.printText(cp437(" Drücken Sie ESC (links oben) um neu zu Starten!!!"), true);
   pc.printText("", true);
-  pc.printText(" Bewegen Sie den Joystick nach LINKS", true);
-  waitJoystickButton(p, x, y);
-  g.joyLeftX = x;
-  pc.printText(" Bewegen Sie den Joystick nach RECHTS", true);
-  waitJoystickButton(p, x, y);
-  g.joyRightX = x;
-  pc.printText(" Bewegen Sie den Joystick nach OBEN", true);
-  waitJoystickButton(p, x, y);
-  g.joyUpY = y;
-  pc.printText(" Bewegen Sie den Joystick nach UNTEN", true);
-  waitJoystickButton(p, x, y);
-  g.joyDownY = y;
-  pc.printText(" Bewegen Sie den Joystick zur MITTE", true);
-  waitJoystickButton(p, x, y);
+  for (const Prompt& prompt : kPrompts) {
+    pc.printText(prompt.text, true);
+    waitJoystickButton(p, x, y);
+    if (prompt.stored) g.*prompt.stored = prompt.storesX ? x : y;
+  }
 }
 
 }  // namespace kliv

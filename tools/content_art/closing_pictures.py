@@ -3,32 +3,19 @@
 index 0..15), for the build to compile into PICS: FARBVERL, the 29-pixel tile of the gradient
 band, and THE and END, the title words. Their colours are the closing screen's gradient: 0 is
 the darkest blue, 8 full blue, 15 cyan. Run it again after changing a design:
-    closing/make_closing_pictures.py content/pictures
+    tools/content_art/closing_pictures.py content/pictures
 """
 import math
-import struct
 import sys
-import zlib
 from pathlib import Path
 
+from indexed_png import write_indexed_png
+
 # What the gradient looks like at full brightness, for viewers of the PNG files only: the build
-# reads the indexes, the program sets the colours.
-PREVIEW = [(0, 0, round((43 * i / 8 + 20) * 255 / 63)) for i in range(9)] + [
-    (0, round((63 * i - 378) / 9 * 255 / 63), 255) for i in range(9, 16)
+# reads the indexes, the program sets the colours. 6-bit values, as the palette registers hold.
+PREVIEW = [(0, 0, round(43 * i / 8 + 20)) for i in range(9)] + [
+    (0, round((63 * i - 378) / 9), 63) for i in range(9, 16)
 ]
-
-
-def write_png(path, width, height, rows):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0))
-    png += chunk(b"PLTE", b"".join(bytes(c) for c in PREVIEW))
-    png += chunk(b"IDAT", zlib.compress(raw, 9))
-    png += chunk(b"IEND", b"")
-    Path(path).write_bytes(png)
 
 
 def tile():
@@ -89,7 +76,7 @@ def word(text, cell=14, gap=14, shadow=4):
 def main():
     out = Path(sys.argv[1] if len(sys.argv) > 1 else "content/pictures")
     for name, (w, h, rows) in {"FARBVERL": tile(), "THE": word("THE"), "END": word("END")}.items():
-        write_png(out / f"{name}.png", w, h, rows)
+        write_indexed_png(out / f"{name}.png", rows, PREVIEW)
         print(f"{out / name}.png: {w} x {h}")
 
 
