@@ -48,6 +48,8 @@ void menuEntry(Program& p) {
   if (g.currentLevel > g.lastLevel) g.currentLevel = g.lastLevel;
   g.aspect = 1, g.wobblePhase = 0;
   g.bubbleX = 270, g.bubbleY = 80, g.sizeFactor = 6;
+  // The game's redraw step, collision scan included: kept on purpose (docs/departures.md), so the
+  // title pictures keep this bubble's circle free.
   redrawStep(p);
 
   pc.setCursor(15, 1);

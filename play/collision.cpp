@@ -177,7 +177,8 @@ void wallResponse(Program& p) {
     dy = sgn(g.vy);
   }
 
-  // Slide up to the wall in ever smaller steps.
+  // Slide up to the wall, making a step smaller only when it is blocked: along a wall one contact
+  // can carry the bubble far, which every recording's flight relies on (docs/departures.md).
   const float radius = bubble_look::kRadius * g.sizeFactor;
   RimWalk walk(radius);
   for (int n = kSlideStart; n >= 1;) {

@@ -52,6 +52,8 @@ ResolvedPath resolveDosPath(const fs::path& root, std::string_view dosPath) {
   if (dosPath.front() == '\\' || dosPath.front() == '/' || dosPath.find(':') != std::string_view::npos)
     return {{}, PathProblem::Absolute};
   std::vector<std::string> parts = splitDos(dosPath);
+  // Links inside the root are followed, also out of it: whoever installed the data placed them
+  // (docs/departures.md); the path itself can name nothing outside the root.
   fs::path at = root;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
@@ -102,7 +104,8 @@ void Files::open(int slot, std::string_view dosPath) {
   if (slots[slot]) fail("file slot " + std::to_string(slot) + " already holds " + slots[slot]->name);
   ResolvedPath r = resolveDosPath(root, dosPath);
   if (r.problem != PathProblem::None) fail(std::string(dosPath) + ": " + describe(r.problem));
-  // The programs' files are a few kilobytes; anything huge is not one of them.
+  // The programs' files are a few kilobytes; anything huge is not one of them (a limit of ours,
+  // docs/departures.md).
   constexpr std::uintmax_t kLargestFile = 64u << 20;
   std::error_code sizeError;
   const std::uintmax_t size = fs::file_size(r.path, sizeError);
