@@ -224,7 +224,7 @@ TEST_F(DataRoot, DosPathsResolveCaseInsensitivelyAndNeverOutside) {
   const Case cases[] = {
       {"DAT\\Lev_XXX.DAT", PathProblem::None}, {"dat\\lev_xxx.dat", PathProblem::None},
       {"PICS\\DONEBY.FS9", PathProblem::None}, {"DAT/Lev_XXX.DAT", PathProblem::None},
-      {"DAT\\LEV_000.DAT", PathProblem::NotFound}, {"DAT", PathProblem::NotFound},
+      {"DAT\\LEV_000.DAT", PathProblem::NotFound}, {"DAT", PathProblem::NotRegular},
       {"", PathProblem::Empty}, {"\\etc\\passwd", PathProblem::Absolute},
       {"C:\\DAT\\Lev_XXX.DAT", PathProblem::Absolute}, {"..\\kliv-outside.txt", PathProblem::ClimbsOut},
       {"DAT\\..\\..\\kliv-outside.txt", PathProblem::ClimbsOut}, {"/etc/passwd", PathProblem::Absolute},

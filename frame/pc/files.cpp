@@ -1,10 +1,9 @@
 #include "frame/pc/files.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "frame/pc/read_file.h"
 #include "frame/pc/transfer.h"
 
 namespace kliv {
@@ -67,7 +66,9 @@ ResolvedPath resolveDosPath(const fs::path& root, std::string_view dosPath) {
     at = *next;
   }
   std::error_code ec;
-  if (!fs::is_regular_file(at, ec)) return {{}, PathProblem::NotFound};
+  const fs::file_status status = fs::status(at, ec);
+  if (ec || !fs::exists(status)) return {{}, PathProblem::NotFound};  // a dangling link too
+  if (!fs::is_regular_file(status)) return {{}, PathProblem::NotRegular};
   return {at, PathProblem::None};
 }
 
@@ -78,6 +79,7 @@ std::string describe(PathProblem p) {
     case PathProblem::Absolute: return "absolute path refused";
     case PathProblem::ClimbsOut: return "path climbs out of the data directory";
     case PathProblem::NotFound: return "file not found";
+    case PathProblem::NotRegular: return "is not a regular file";
   }
   return "?";
 }
@@ -107,15 +109,11 @@ void Files::open(int slot, std::string_view dosPath) {
   // The programs' files are a few kilobytes; anything huge is not one of them (a limit of ours,
   // docs/departures.md).
   constexpr std::uintmax_t kLargestFile = 64u << 20;
-  std::error_code sizeError;
-  const std::uintmax_t size = fs::file_size(r.path, sizeError);
-  if (!sizeError && size > kLargestFile) fail(std::string(dosPath) + ": file too large (" + std::to_string(size) + " bytes)");
-  std::ifstream in(r.path, std::ios::binary);
-  if (!in) fail(std::string(dosPath) + ": cannot be read");
+  FileRead read = readRegularFile(r.path, kLargestFile);
+  if (!read.ok()) fail(std::string(dosPath) + ": " + read.error);
   OpenFile f;
   f.name = std::string(dosPath);
-  f.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) fail(std::string(dosPath) + ": read error");
+  f.data = std::move(read.bytes);
   slots[slot] = std::move(f);
 }
 

@@ -21,7 +21,7 @@ struct OpenFile {
 };
 
 // Why a DOS path does not name a readable file under the root.
-enum class PathProblem { None, Empty, Absolute, ClimbsOut, NotFound };
+enum class PathProblem { None, Empty, Absolute, ClimbsOut, NotFound, NotRegular };
 
 struct ResolvedPath {
   std::filesystem::path path;  // valid when problem is None
