@@ -1,8 +1,9 @@
 // Headless game-loop passes per second: level 0 flown by its solution recording, a bubble of
-// radius 10 moving in nearly every pass, no pacing. Each attempt restarts from a snapshot taken
-// where the game loop begins; copying it back is not timed. Beside it, the least work a pass
-// must do, as a yardstick: the 24 rim reads and the erase and redraw of a radius-10 bubble on a
-// bare framebuffer, without any service of the PC.
+// radius 10 moving in nearly every pass, no pacing. Each run flies the attempt from a snapshot
+// taken where the game loop begins to its outcome, through the game's own trampoline; copying
+// the snapshot back is not timed. Beside it, the least work a pass must do, as a yardstick: the
+// 24 rim reads and the erase and redraw of a radius-10 bubble on a bare framebuffer, without any
+// service of the PC.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -16,9 +17,7 @@
 #include "frame/pc/files.h"
 #include "frame/pc/transfer.h"
 #include "frame/program.h"
-#include "frontend/level_codes.h"
-#include "levels/level_start.h"
-#include "play/game_loop.h"
+#include "frame/startup.h"
 
 namespace kliv {
 namespace {
@@ -28,25 +27,24 @@ std::filesystem::path dataRoot() {
   return executableDir().parent_path() / "data";
 }
 
+// A headless attempt: it stops at its outcome, or before the given pass.
+RunStop attemptStop(std::optional<int> passes = std::nullopt) {
+  RunStop stop;
+  stop.atOutcomes = OutcomeSet::any();
+  stop.afterPasses = passes;
+  stop.leavingPlay = true;
+  stop.failuresToCaller = true;
+  return stop;
+}
+
 // Level 0 as a replay of its recording, stopped where the game loop begins.
 std::unique_ptr<Program> attemptAtFirstPass() {
   auto p = std::make_unique<Program>();
   p->pc.files.root = dataRoot();
-  float units = 1;
-  p->pc.calibratedDelay(units, p->state.delayCount);
-  readLevelCodeFile(*p);
-  GameState& g = p->state;
-  g.currentLevel = 0;
-  g.gameStartLevel = 0;
-  g.savedInputMode = kKeyboard;
-  g.inputMode = kReplay;
-  g.lives = 3;
-  try {
-    levelStartFull(*p);
-  } catch (const JumpTo& j) {
-    if (j.entry == Entry::GameLoop) return p;
-  }
-  return nullptr;
+  prepareWithoutStartup(*p);
+  enterReplay(*p, 0);
+  if (runKliv(*p, Entry::LevelStartFull, attemptStop(0)).end != RunEnd::Passes) return nullptr;
+  return p;
 }
 
 void BM_GameLoopPasses(benchmark::State& state) {
@@ -62,16 +60,13 @@ void BM_GameLoopPasses(benchmark::State& state) {
     return;
   }
   auto p = std::make_unique<Program>(*start);
+  const RunStop toTheOutcome = attemptStop();
   int64_t passes = 0;
   for (auto _ : state) {
-    try {
-      gameLoopPass(*p);
-      ++passes;
-    } catch (const JumpTo&) {
-      state.PauseTiming();
-      *p = *start;  // the attempt is over: fly it again
-      state.ResumeTiming();
-    }
+    passes += runKliv(*p, Entry::NextPass, toTheOutcome).passes;
+    state.PauseTiming();
+    *p = *start;  // the attempt is over: fly it again
+    state.ResumeTiming();
   }
   state.counters["passes/s"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);
   benchmark::DoNotOptimize(p->state.bubbleX);

@@ -1,5 +1,9 @@
-// The trampoline of kliv: enters the entry point that the last jump named, until the program ends.
+// The trampoline of kliv: enters the entry point that the last jump named, until the program ends
+// or a partial run meets its stop condition.
 #include "frame/control.h"
+
+#include <exception>
+
 #include "frame/error_stop.h"
 #include "frame/program.h"
 #include "frame/startup.h"
@@ -10,7 +14,76 @@
 namespace kliv {
 namespace {
 
-[[noreturn]] void enter(Program& p, Entry e) {
+// Ends a partial run where its condition is met; only the trampoline below catches it.
+struct StopRun : ControlTransfer {
+  RunEnd end;
+  explicit StopRun(RunEnd e) : end(e) {}
+};
+
+// Stands in front of the program's own observer while a run lasts: counts the passes, notes the
+// outcomes, and stops the run where its condition says. Everything reaches the observer behind.
+class RunWatch : public PlayObserver {
+ public:
+  RunWatch(Program& p, const RunStop& stop) : p_(p), stop_(stop), behind_(p.observer) { p.observer = this; }
+  ~RunWatch() override { p_.observer = behind_; }
+  RunWatch(const RunWatch&) = delete;
+  RunWatch& operator=(const RunWatch&) = delete;
+
+  void afterPass(const Program& p) override {
+    ++passesEnded;
+    if (behind_) behind_->afterPass(p);
+  }
+  void outcome(const Program& p, AttemptOutcome o) override {
+    told = o;
+    if (behind_) behind_->outcome(p, o);
+    if (stop_.atOutcomes.contains(o)) throw StopRun(RunEnd::Outcome);
+  }
+  bool supplyRecording(Program& p) override { return behind_ && behind_->supplyRecording(p); }
+
+  // Between two passes, the one place where a run stops by its count.
+  void beforePass() {
+    if (stop_.afterPasses && passesRun >= *stop_.afterPasses) throw StopRun(RunEnd::Passes);
+    inPass_ = true;
+  }
+  // A pass is over, at its end or abandoned by a jump out of it (a level behaviour that restarts
+  // the loop abandons its pass, and the attempt goes on: that pass counts too).
+  void passOver() {
+    if (inPass_) ++passesRun;
+    inPass_ = false;
+  }
+
+  RunResult result(RunEnd end) const {
+    RunResult r;
+    r.end = end;
+    r.outcome = told;
+    r.passes = passesEnded;
+    return r;
+  }
+
+  int passesRun = 0;
+  int passesEnded = 0;
+  std::optional<AttemptOutcome> told;
+
+ private:
+  Program& p_;
+  const RunStop& stop_;
+  PlayObserver* behind_;
+  bool inPass_ = false;
+};
+
+// The game loop as the trampoline runs it, one pass after another, so that a run can stop
+// between two of them. Entering the loop starts its pass clock, as the loop's own entry does;
+// a run that goes on with the next pass finds the clock running.
+[[noreturn]] void passes(Program& p, RunWatch& watch) {
+  for (;;) {
+    watch.beforePass();
+    gameLoopPass(p);
+    watch.passOver();
+    watch.afterPass(p);
+  }
+}
+
+[[noreturn]] void enter(Program& p, Entry e, RunWatch& watch) {
   switch (e) {
     case Entry::Startup:
       startup(p);
@@ -24,26 +97,57 @@ namespace {
     case Entry::LevelStartRestart:
       levelStartRestart(p);
     case Entry::GameLoop:
-      gameLoop(p);
+      p.pc.startPassClock();
+      passes(p, watch);
+    case Entry::NextPass:
+      passes(p, watch);
   }
   fail("jump to an unknown entry point");
 }
 
+bool inPlay(Entry e) {
+  return e == Entry::LevelStartFull || e == Entry::LevelStartRestart || e == Entry::GameLoop || e == Entry::NextPass;
+}
+
 }  // namespace
 
-int runKliv(Program& p, Entry first) {
+RunResult runKliv(Program& p, Entry first, const RunStop& stop) {
+  RunWatch watch(p, stop);
   Entry next = first;
   for (;;) {
     try {
-      enter(p, next);
+      enter(p, next, watch);
     } catch (const JumpTo& jump) {
+      watch.passOver();
       next = jump.entry;
+      if (stop.leavingPlay && !inPlay(next)) {
+        RunResult r = watch.result(RunEnd::LeftPlay);
+        r.leftFor = next;
+        return r;
+      }
+    } catch (const StopRun& s) {
+      watch.passOver();
+      return watch.result(s.end);
     } catch (const ProgramEnd& end) {
-      return end.status;
+      RunResult r = watch.result(RunEnd::ProgramEnded);
+      r.status = end.status;
+      return r;
     } catch (const RuntimeFailure& failure) {
-      return errorStop(p, failure.cause);
+      if (stop.failuresToCaller) throw;
+      RunResult r = watch.result(RunEnd::ProgramEnded);
+      r.status = errorStop(p, failure.cause);
+      return r;
+    } catch (const std::exception& e) {
+      // Whatever the standard library throws (memory, a library error) is a run-time failure too:
+      // the error stop with its text, never an abort.
+      if (stop.failuresToCaller) throw RuntimeFailure(e.what());
+      RunResult r = watch.result(RunEnd::ProgramEnded);
+      r.status = errorStop(p, e.what());
+      return r;
     }
   }
 }
+
+int runKliv(Program& p, Entry first) { return runKliv(p, first, RunStop{}).status; }
 
 }  // namespace kliv

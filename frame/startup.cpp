@@ -57,6 +57,14 @@ void inputQuestion(Program& p) {
   }
 }
 
+// The delay calibration of the start-up. A host so slow that it counts nothing gets a count
+// that still paces the waits.
+void calibrateDelay(Program& p) {
+  float units = 1;
+  p.pc.calibratedDelay(units, p.state.delayCount);
+  if (p.state.delayCount == 0) p.state.delayCount = 3000;
+}
+
 }  // namespace
 
 void fullRestartReset(Program& p) {
@@ -74,10 +82,8 @@ void startup(Program& p) {
   pc.setCursor(13, 27);
   pc.printText("Bitte warten.. Ich warte!", true);
 
-  float units = 1;
-  pc.calibratedDelay(units, g.delayCount);
+  calibrateDelay(p);
   pc.seedRandom(std::fabs(pc.timeOfDay() - 10000.0f));
-  if (g.delayCount == 0) g.delayCount = 3000;
   g.dataDir = "DAT\\";
   g.cheatMode = 0;
 
@@ -99,6 +105,28 @@ void startup(Program& p) {
   if (g.inputMode == kJoystick) joystickCalibration(p);
   g.currentLevel = 0;
   jumpTo(Entry::RestartEntry);
+}
+
+void prepareWithoutStartup(Program& p) {
+  calibrateDelay(p);
+  readLevelCodeFile(p);
+  p.state.inputMode = kKeyboard;
+}
+
+void enterLevel(Program& p, int level, float inputMode) {
+  GameState& g = p.state;
+  g.currentLevel = static_cast<float>(level);
+  g.gameStartLevel = g.currentLevel;
+  g.inputMode = inputMode;
+  g.cheatMode = 0;
+  g.collisionsOff = 0;
+  g.lives = 3;
+}
+
+void enterReplay(Program& p, int level) {
+  const float device = p.state.inputMode;
+  enterLevel(p, level, kReplay);
+  p.state.savedInputMode = device;
 }
 
 }  // namespace kliv

@@ -115,12 +115,4 @@ void gameLoopPass(Program& p) {
   if (!replay) p.pc.passLengthWait();
 }
 
-void gameLoop(Program& p) {
-  p.pc.startPassClock();
-  for (;;) {
-    gameLoopPass(p);
-    if (p.observer) p.observer->afterPass(p);
-  }
-}
-
 }  // namespace kliv

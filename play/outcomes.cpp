@@ -55,10 +55,12 @@ float glideSizeFactor(float start, int step) {
   return (1 - static_cast<float>(step) / kGlideSteps) * s + 1;
 }
 
+// Each outcome is told as soon as it is known, before its animations: a watching tool may stop
+// the run there.
 void escHandling(Program& p) {
   if (replayRunning(p.state)) stopReplay(p);
-  popAnimation(p);
   tell(p, AttemptOutcome::Escaped);
+  popAnimation(p);
   jumpTo(Entry::RestartEntry);
 }
 
@@ -71,6 +73,7 @@ void burst(Program& p) {
     tell(p, AttemptOutcome::Burst);
     jumpTo(Entry::RestartEntry);
   }
+  tell(p, AttemptOutcome::Burst);
   eraseBubble(p);
   drawSpokes(p, 1);
   popTones(pc);
@@ -79,7 +82,6 @@ void burst(Program& p) {
   drawSpokes(p, 0);
   pc.flushKeyboard();
   paletteFade(p, 0);
-  tell(p, AttemptOutcome::Burst);
   // No path of the front end starts play below -1 lives; such a game ends without the scene.
   if (g.lives < -1) jumpTo(Entry::RestartEntry);
   if (g.lives < 0) gameOverScene(p);
@@ -90,11 +92,14 @@ void levelCompletion(Program& p) {
   GameState& g = p.state;
   Pc& pc = p.pc;
   if (replayRunning(g)) {
-    paletteFade(p, 0);
+    // Nothing of the fade reads the recording: it is closed first, so a tool that stops here
+    // finds the steering handed back.
     stopReplay(p);
     tell(p, AttemptOutcome::Completed);
+    paletteFade(p, 0);
     jumpTo(Entry::RestartEntry);
   }
+  tell(p, AttemptOutcome::Completed);
   if (g.lives < kMostLives) g.lives = g.lives + 1;
   g.bubbleX = g.lastDrawnX;
   g.bubbleY = g.lastDrawnY;
@@ -108,7 +113,6 @@ void levelCompletion(Program& p) {
   exitPortalAnimation(p, g.exitX, g.exitY, 2);
   paletteFade(p, 0);
   g.currentLevel = g.currentLevel + 1;
-  tell(p, AttemptOutcome::Completed);
   if (g.currentLevel > g.lastLevel) finale(p);
   pc.sleepOrKey(1);
   jumpTo(Entry::LevelStartFull);

@@ -1,13 +1,22 @@
 // The headless replay runner the tools share: outcomes and passes, the trace format, and the
 // snapshot property the solver relies on (a copied program flies on exactly like the original).
+// Beneath it the trampoline's partial runs: where each stop condition stops, and that a flight
+// cut into runs, or stepped pass by pass, is the flight of one run to the virtual nanosecond.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
+#include "frame/control.h"
+#include "frame/pc/text.h"
+#include "frame/startup.h"
 #include "levels/picture.h"
 #include "tests/data_root.h"
 #include "tools/play/replay_run.h"
@@ -120,6 +129,249 @@ TEST_F(Runner, ACopiedProgramFliesOnIdentically) {
   EXPECT_EQ(p->pc.now, copy->pc.now);
   EXPECT_EQ(p->pc.video.pages, copy->pc.video.pages);
   EXPECT_NE(p->state.bubbleX, 100) << "it flew";
+}
+
+// ---------------------------------------------------------------- partial runs of the trampoline
+
+const std::filesystem::path kShippedData = std::filesystem::path(KLIV_BINARY_DIR) / "data";
+
+// The program's own observer: what it is told while runs stand in front of it.
+struct Watcher : PlayObserver {
+  struct Pass {
+    float x, y, vx, vy, code;
+    int64_t endsAt;
+    bool operator==(const Pass&) const = default;
+  };
+  std::vector<Pass> passes;
+  std::vector<AttemptOutcome> outcomes;
+  void afterPass(const Program& p) override {
+    const GameState& g = p.state;
+    passes.push_back({g.bubbleX, g.bubbleY, g.vx, g.vy, g.steeringCode, p.pc.now});
+  }
+  void outcome(const Program&, AttemptOutcome o) override { outcomes.push_back(o); }
+};
+
+void PrintTo(const Watcher::Pass& s, std::ostream* os) {
+  *os << "(" << s.x << ", " << s.y << ") v (" << s.vx << ", " << s.vy << ") code " << s.code << " ends at " << s.endsAt;
+}
+
+RunStop headless(std::optional<int> passes = std::nullopt) {
+  RunStop stop;
+  stop.atOutcomes = OutcomeSet::any();
+  stop.afterPasses = passes;
+  stop.leavingPlay = true;
+  stop.failuresToCaller = true;
+  return stop;
+}
+
+std::vector<uint8_t> recordingOf(const std::filesystem::path& root, int level) {
+  char name[16];
+  std::snprintf(name, sizeof name, "LEV_%03d.LOG", level);
+  std::ifstream in(root / "DAT" / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Flight {
+  Watcher seen;
+  int64_t endsAt = 0;
+};
+
+// The level's own recording flown as the menu's replay does, in one run.
+Flight inOneRun(const std::filesystem::path& root, int level) {
+  auto p = std::make_unique<Program>();
+  Flight f;
+  prepareProgram(*p, root);
+  enterReplay(*p, level);
+  p->observer = &f.seen;
+  const RunResult r = runKliv(*p, Entry::LevelStartFull, headless());
+  EXPECT_EQ(r.end, RunEnd::Outcome);
+  EXPECT_EQ(r.passes, static_cast<int>(f.seen.passes.size()));
+  EXPECT_EQ(p->observer, &f.seen) << "the run's watcher stood in front only while it ran";
+  f.endsAt = p->pc.now;
+  return f;
+}
+
+// Level 5's ship abandons a pass and restarts the loop; level 10 draws random numbers.
+TEST(PartialRuns, StepsFedOneByteAtATimeFlyAsOneRun) {
+  const std::pair<std::filesystem::path, int> levels[] = {
+      {kShippedData, 0}, {kShippedData, 2}, {KLIV_SPECIALS_ROOT, 5}, {KLIV_SPECIALS_ROOT, 10}};
+  for (const auto& [root, level] : levels) {
+    const Flight whole = inOneRun(root, level);
+    ASSERT_EQ(whole.seen.outcomes, std::vector{AttemptOutcome::Completed}) << root << " " << level;
+
+    // As the pilot flies: a byte only when a pass asks for it, so a step that ran two passes
+    // would find the recording ended.
+    auto p = std::make_unique<Program>();
+    prepareProgram(*p, root);
+    startAttempt(*p, level);
+    Flight stepped;
+    p->observer = &stepped.seen;
+    const std::vector<uint8_t> bytes = recordingOf(root, level);
+    std::optional<AttemptOutcome> end;
+    std::size_t steps = 0;
+    while (!end && steps < bytes.size() + 1) {
+      if (steps < bytes.size()) p->pc.files.at(2).data.push_back(bytes[steps]);
+      ++steps;
+      end = stepPass(*p);
+    }
+    stepped.endsAt = p->pc.now;
+    EXPECT_EQ(end, AttemptOutcome::Completed) << level;
+    EXPECT_EQ(stepped.seen.passes, whole.seen.passes) << "level " << level << ": the same passes at the same times";
+    EXPECT_EQ(stepped.seen.outcomes, whole.seen.outcomes) << level;
+    EXPECT_EQ(stepped.endsAt, whole.endsAt) << level;
+    if (level == 5) {
+      EXPECT_EQ(steps, whole.seen.passes.size() + 2) << "the abandoned pass is a step of its own";
+    }
+  }
+}
+
+TEST(PartialRuns, AFlightCutAfterAnyPassGoesOnAsOneRun) {
+  const Flight whole = inOneRun(kShippedData, 1);
+  const int total = static_cast<int>(whole.seen.passes.size());
+  for (int cut : {0, 1, 2, 37, total - 1}) {
+    auto p = std::make_unique<Program>();
+    prepareProgram(*p, kShippedData);
+    enterReplay(*p, 1);
+    Watcher seen;
+    p->observer = &seen;
+    const RunResult first = runKliv(*p, Entry::LevelStartFull, headless(cut));
+    EXPECT_EQ(first.end, RunEnd::Passes) << cut;
+    EXPECT_EQ(first.passes, cut);
+    EXPECT_FALSE(first.outcome) << cut;
+    ASSERT_EQ(seen.passes.size(), static_cast<std::size_t>(cut));
+    const RunResult rest = runKliv(*p, Entry::NextPass, headless());
+    EXPECT_EQ(rest.end, RunEnd::Outcome) << cut;
+    EXPECT_EQ(rest.outcome, AttemptOutcome::Completed) << cut;
+    EXPECT_EQ(first.passes + rest.passes, total) << cut;
+    EXPECT_EQ(seen.passes, whole.seen.passes) << "cut after pass " << cut;
+    EXPECT_EQ(p->pc.now, whole.endsAt) << cut;
+  }
+}
+
+TEST_F(Runner, EachStopConditionStopsWhereItSays) {
+  RunStop completedOnly;
+  completedOnly.atOutcomes = {AttemptOutcome::Completed};
+  completedOnly.leavingPlay = true;
+  RunStop leavingOnly;
+  leavingOnly.leavingPlay = true;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    RunStop stop;
+    RunEnd end;
+    std::optional<AttemptOutcome> outcome;
+    int passes;
+  };
+  const Case cases[] = {
+      {"a burst, any outcome", {62}, headless(), RunEnd::Outcome, AttemptOutcome::Burst, 0},
+      {"the outcome before the count", {82, 82, 62}, headless(5), RunEnd::Outcome, AttemptOutcome::Burst, 2},
+      {"the count before the outcome", {82, 82, 82, 82, 82}, headless(2), RunEnd::Passes, std::nullopt, 2},
+      {"an outcome not asked for", {82, 82, 82}, completedOnly, RunEnd::LeftPlay, AttemptOutcome::RecordingEnded, 3},
+      {"no outcome asked for", {62}, leavingOnly, RunEnd::LeftPlay, AttemptOutcome::Burst, 0},
+  };
+  for (const Case& c : cases) {
+    TinyLevel fresh;
+    Program& q = *fresh.p;
+    startAttempt(q, 0);
+    Watcher seen;
+    q.observer = &seen;
+    q.pc.files.at(2).data = c.bytes;
+    const RunResult r = runKliv(q, Entry::NextPass, c.stop);
+    EXPECT_EQ(r.end, c.end) << c.what;
+    EXPECT_EQ(r.outcome, c.outcome) << c.what;
+    EXPECT_EQ(r.passes, c.passes) << c.what;
+    EXPECT_EQ(seen.passes.size(), static_cast<std::size_t>(c.passes)) << c.what << ": the observer behind saw them";
+    EXPECT_EQ(seen.outcomes.size(), c.outcome ? 1u : 0u) << c.what;
+    if (c.end == RunEnd::LeftPlay) {
+      EXPECT_EQ(r.leftFor, Entry::RestartEntry) << c.what;
+    }
+    EXPECT_EQ(q.observer, &seen) << c.what;
+  }
+}
+
+// kliv-record's stop: a game (not a replay) that completes its last level stops at the news,
+// before the finale; without the outcome stop the finale runs and leaves play for the intro.
+TEST(PartialRuns, TheLastLevelStopsBeforeTheFinale) {
+  RunStop atTheExit;
+  atTheExit.atOutcomes = {AttemptOutcome::Completed, AttemptOutcome::Escaped};
+  atTheExit.leavingPlay = true;
+  RunStop leavingOnly;
+  leavingOnly.leavingPlay = true;
+  for (const bool stopAtOutcome : {true, false}) {
+    TinyLevel fresh;
+    Program& q = *fresh.p;
+    LevelHeader h;
+    h.startX = 100;
+    h.startY = 100;
+    h.exitX = 150;
+    h.exitY = 100;
+    h.timeLimit = 0;
+    fresh.root.write("DAT\\LEV_000.DAT", h.write().str());
+    startAttempt(q, 0);
+    q.state.savedInputMode = 0;  // a game now, steered from slot 2
+    q.pc.files.at(2).data.assign(80, 82);
+    const RunResult r = runKliv(q, Entry::NextPass, stopAtOutcome ? atTheExit : leavingOnly);
+    ASSERT_EQ(r.outcome, AttemptOutcome::Completed) << stopAtOutcome;
+    const Rgb6 seven = q.pc.video.dac[7];
+    if (stopAtOutcome) {
+      EXPECT_EQ(r.end, RunEnd::Outcome);
+      EXPECT_EQ(q.state.currentLevel, 0) << "stopped before the level counts as done";
+      EXPECT_NE(seven, (Rgb6{0, 0, 0})) << "stopped before the glide and the fade";
+      EXPECT_TRUE(q.pc.files.isOpen(2)) << "and before anything of the finale";
+    } else {
+      EXPECT_EQ(q.state.currentLevel, 1);
+      EXPECT_EQ(r.end, RunEnd::LeftPlay);
+      EXPECT_EQ(r.leftFor, Entry::RestartEntry);
+      EXPECT_NE(seven, (Rgb6{0, 0, 0})) << "the finale faded the picture in again";
+    }
+  }
+}
+
+TEST_F(Runner, AFailureEndsInTheErrorStopOrReachesTheCaller) {
+  for (const bool toCaller : {true, false}) {
+    TinyLevel fresh;
+    enterReplay(*fresh.p, 7);  // no such level file
+    RunStop stop = headless();
+    stop.failuresToCaller = toCaller;
+    if (toCaller) {
+      EXPECT_THROW(runKliv(*fresh.p, Entry::LevelStartFull, stop), RuntimeFailure);
+    } else {
+      const RunResult r = runKliv(*fresh.p, Entry::LevelStartFull, stop);
+      EXPECT_EQ(r.end, RunEnd::ProgramEnded);
+      EXPECT_EQ(r.status, 1) << "the error stop's status";
+      EXPECT_TRUE(text::shadowContains(fresh.p->pc.video, "Systemfehler")) << "the error screen is up";
+    }
+    EXPECT_EQ(fresh.p->observer, nullptr) << toCaller;
+  }
+}
+
+TEST_F(Runner, AnExceptionOfTheLibraryEndsInTheErrorStopToo) {
+  // Something below the game throws what the standard library throws (here from a watcher, as
+  // an allocation or a stream could from a service): an error stop with its text, not an abort.
+  struct Throws : PlayObserver {
+    void afterPass(const Program&) override { throw std::length_error("vector too long"); }
+  } throws;
+  for (const bool toCaller : {true, false}) {
+    TinyLevel fresh;
+    fresh.root.write("DAT\\LEV_000.LOG", std::string(20, static_cast<char>(82)));
+    fresh.p->observer = &throws;
+    enterReplay(*fresh.p, 0);
+    RunStop stop = headless();
+    stop.failuresToCaller = toCaller;
+    if (toCaller) {
+      try {
+        runKliv(*fresh.p, Entry::LevelStartFull, stop);
+        ADD_FAILURE() << "the run went on";
+      } catch (const RuntimeFailure& f) {
+        EXPECT_EQ(f.cause, "vector too long");
+      }
+    } else {
+      const RunResult r = runKliv(*fresh.p, Entry::LevelStartFull, stop);
+      EXPECT_EQ(r.end, RunEnd::ProgramEnded);
+      EXPECT_EQ(r.status, 1) << "the error stop's status";
+      EXPECT_TRUE(text::shadowContains(fresh.p->pc.video, "Systemfehler")) << "the error screen is up";
+    }
+  }
 }
 
 }  // namespace

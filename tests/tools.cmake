@@ -3,8 +3,8 @@
 # (kliv-render --hash): a change in the loader, the rasteriser, the glyphs or a fixture level
 # shows here first. When a change is meant, render the level, look at it, and update the hash.
 find_package(PNG REQUIRED)
-target_link_libraries(kliv_tests PRIVATE kliv_tools PNG::PNG)
-add_dependencies(kliv_tests kliv_data kliv-level kliv-pic kliv-render kliv-check)
+target_link_libraries(kliv_tests PRIVATE kliv_tools kliv_tool_args PNG::PNG)
+add_dependencies(kliv_tests kliv_data kliv-level kliv-pic kliv-render kliv-check kliv-replay kliv-solve)
 
 set(tools_data ${PROJECT_BINARY_DIR}/data)
 set(render_hashes
@@ -25,7 +25,7 @@ foreach(src ${shipped_levels})
   set_tests_properties(tools.check.${name} PROPERTIES PASS_REGULAR_EXPRESSION ": OK\n$" FAIL_REGULAR_EXPRESSION "error: ")
 endforeach()
 
-foreach(tool level pic render check)
+foreach(tool level pic render check replay solve record)
   add_test(NAME tools.help.kliv-${tool} COMMAND kliv-${tool} --help)
   set_tests_properties(tools.help.kliv-${tool} PROPERTIES PASS_REGULAR_EXPRESSION "^Usage: kliv-${tool} ")
 endforeach()

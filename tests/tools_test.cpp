@@ -23,6 +23,7 @@
 #include "tools/level_file.h"
 #include "tools/level_source.h"
 #include "tools/picture_files.h"
+#include "tools/tool_args.h"
 #include "tools/tool_files.h"
 
 namespace kliv::tools {
@@ -493,6 +494,93 @@ TEST(ToolCommands, ExitStatusAndMessages) {
   out = runTool(bin + "kliv-render " + bad.string() + " --hash", status);
   EXPECT_EQ(status, 1);
   EXPECT_NE(out.find("the loader stops"), std::string::npos) << out;
+}
+
+// ---------------------------------------------------------------- the command line of the tools
+
+TEST(CommandLine, OptionsWordsAndTheFirstFault) {
+  const OptionSpec spec{{"--hash"}, {{"-o", "a file name"}, {"--data", "a directory"}}};
+  struct Case {
+    std::vector<const char*> args;
+    std::vector<std::string> words;
+    std::string out, data, error;
+    bool hash = false, help = false;
+  };
+  const Case cases[] = {
+      {{"a", "-o", "x.png", "b"}, {"a", "b"}, "x.png", "", ""},
+      {{"-o", "1", "-o", "2", "--hash"}, {}, "2", "", "", true},  // the last value counts
+      {{"-", "--data", "-o"}, {"-"}, "", "-o", ""},  // a value may look like an option; "-" is a word
+      {{"a", "-o"}, {"a"}, "", "", "-o needs a file name"},
+      {{"a", "--data"}, {"a"}, "", "", "--data needs a directory"},
+      {{"a", "--bogus", "--help"}, {"a"}, "", "", "unknown option --bogus"},  // the fault comes first
+      {{"-x"}, {}, "", "", "unknown option -x"},
+      {{"--help", "--bogus"}, {}, "", "", "", false, true},  // help comes first
+      {{"a", "-h"}, {"a"}, "", "", "", false, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"tool"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const CommandLine line = parseCommandLine(static_cast<int>(argv.size()), argv.data(), spec);
+    const std::string what = c.args.empty() ? "" : c.args[0] + std::string(" ...");
+    EXPECT_EQ(line.words, c.words) << what;
+    EXPECT_EQ(line.value("-o"), c.out) << what;
+    EXPECT_EQ(line.value("--data"), c.data) << what;
+    EXPECT_EQ(line.error, c.error) << what;
+    EXPECT_EQ(line.has("--hash"), c.hash) << what;
+    EXPECT_EQ(line.help, c.help) << what;
+  }
+}
+
+TEST(CommandLine, LevelNumbersAreTheFileNumbers) {
+  const std::pair<std::string, std::optional<int>> cases[] = {
+      {"0", 0}, {"7", 7}, {"0042", 42}, {"9999", 9999}, {"10000", std::nullopt}, {"-1", std::nullopt},
+      {"", std::nullopt}, {"3x", std::nullopt}, {"x", std::nullopt}, {"--help", std::nullopt}};
+  for (const auto& [word, level] : cases) EXPECT_EQ(levelNumber(word), level) << "'" << word << "'";
+}
+
+// Help goes to standard output, a wrong line to standard error: the play tools print their
+// usage for it, the data tools say what is wrong; a file they cannot use is status 3.
+TEST(ToolCommands, WrongLinesHelpAndFailuresOfEveryTool) {
+  const std::string bin = kBinary.string() + "/";
+  const std::string data = (kBinary / "data").string();
+  const std::string route = (kContent / "recordings" / "LEV_000.route").string();
+  struct Case {
+    std::string line;
+    int status;
+    std::string says;     // in the output of both streams
+    bool onStdout;        // and still there when standard error is dropped
+  };
+  const Case cases[] = {
+      {"kliv-replay --help", 0, "Usage: kliv-replay [--trace FILE]", true},
+      {"kliv-replay", 2, "Usage: kliv-replay", false},
+      {"kliv-replay 10000", 2, "Usage: kliv-replay", false},
+      {"kliv-replay 0 a b", 2, "Usage: kliv-replay", false},
+      {"kliv-replay 0 --trace", 2, "Usage: kliv-replay", false},
+      {"kliv-replay --bogus 0", 2, "Usage: kliv-replay", false},
+      {"kliv-replay 0 /nonexistent/LEV_000.LOG", 3, "kliv-replay: cannot read /nonexistent/LEV_000.LOG", false},
+      {"kliv-replay --data /nonexistent 0", 3, "kliv-replay: ", false},
+      {"kliv-replay --data " + data + " 0", 0, "level 0: completed in pass", true},
+      {"kliv-solve --help", 0, "Usage: kliv-solve [--data DIR]", true},
+      {"kliv-solve 0 " + route, 2, "Usage: kliv-solve", false},
+      {"kliv-solve x " + route + " -o /dev/null", 2, "Usage: kliv-solve", false},
+      {"kliv-solve --speed 0 0 " + route + " -o /dev/null", 2, "Usage: kliv-solve", false},
+      {"kliv-solve --bogus 0 " + route + " -o /dev/null", 2, "Usage: kliv-solve", false},
+      {"kliv-solve 0 /nonexistent.route -o /dev/null", 3, "kliv-solve: cannot read /nonexistent.route", false},
+      {"kliv-solve --data /nonexistent 0 " + route + " -o /dev/null", 3, "kliv-solve: ", false},
+      {"kliv-level --help", 0, "Usage: kliv-level ", true},
+      {"kliv-level compile a.lvl -o", 2, "kliv-level: -o needs a file name\nTry 'kliv-level --help'.", false},
+      {"kliv-pic --bogus", 2, "kliv-pic: unknown option --bogus\nTry 'kliv-pic --help'.", false},
+      {"kliv-render a b", 2, "kliv-render: expected one level file", false},
+      {"kliv-check", 2, "kliv-check: expected a level file", false},
+  };
+  for (const Case& c : cases) {
+    int status = -1;
+    const std::string both = runTool(bin + c.line, status);
+    EXPECT_EQ(status, c.status) << c.line << "\n" << both;
+    EXPECT_NE(both.find(c.says), std::string::npos) << c.line << "\n" << both;
+    const std::string out = runTool("(" + bin + c.line + " 2>/dev/null)", status);
+    EXPECT_EQ(out.find(c.says) != std::string::npos, c.onStdout) << c.line << "\n" << out;
+  }
 }
 
 }  // namespace

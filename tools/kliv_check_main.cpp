@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/level_check.h"
+#include "tools/tool_args.h"
 
 namespace {
 
@@ -28,23 +29,12 @@ Options:
 
 int main(int argc, char** argv) {
   using namespace kliv::tools;
-  std::vector<std::string> files;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
-      return 0;
-    }
-    if (a.starts_with("-") && a.size() > 1) {
-      std::cerr << "kliv-check: unknown option " << a << "\nTry 'kliv-check --help'.\n";
-      return 2;
-    }
-    files.push_back(a);
-  }
-  if (files.empty()) {
-    std::cerr << "kliv-check: expected a level file\nTry 'kliv-check --help'.\n";
-    return 2;
-  }
+  const ToolUsage usage{"kliv-check", kUsage};
+  const CommandLine line = parseCommandLine(argc, argv, {});
+  if (line.help) return usage.help();
+  if (!line.error.empty()) return usage.wrong(line.error);
+  const std::vector<std::string>& files = line.words;
+  if (files.empty()) return usage.wrong("expected a level file");
   bool anyError = false;
   for (const std::string& file : files) {
     bool errors = false;

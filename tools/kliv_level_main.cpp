@@ -6,6 +6,7 @@
 
 #include "tools/code_source.h"
 #include "tools/level_source.h"
+#include "tools/tool_args.h"
 #include "tools/tool_files.h"
 
 namespace {
@@ -32,50 +33,33 @@ Options:
   --help       show this text
 )";
 
-int usageError(const std::string& what) {
-  std::cerr << "kliv-level: " << what << "\nTry 'kliv-level --help'.\n";
-  return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace kliv::tools;
-  bool codes = false;
-  std::string out;
-  std::vector<std::string> words;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else if (a == "--codes") {
-      codes = true;
-    } else if (a == "-o") {
-      if (++i >= argc) return usageError("-o needs a file name");
-      out = argv[i];
-    } else if (a.starts_with("-") && a.size() > 1) {
-      return usageError("unknown option " + a);
-    } else {
-      words.push_back(a);
-    }
-  }
-  if (words.size() != 2) return usageError("expected a command and one file");
+  const ToolUsage usage{"kliv-level", kUsage};
+  const CommandLine line = parseCommandLine(argc, argv, {{"--codes"}, {{"-o", "a file name"}}});
+  if (line.help) return usage.help();
+  if (!line.error.empty()) return usage.wrong(line.error);
+  const bool codes = line.has("--codes");
+  const std::string out = line.value("-o");
+  const std::vector<std::string>& words = line.words;
+  if (words.size() != 2) return usage.wrong("expected a command and one file");
   const std::string& command = words[0];
   const std::string& in = words[1];
   try {
     if (command == "compile") {
-      if (out.empty()) return usageError("compile needs -o OUT");
+      if (out.empty()) return usage.wrong("compile needs -o OUT");
       const std::string source = readWholeFile(in);
       const std::string bytes = codes ? compileCodes(parseCodeSource(source, in), in)
                                       : compileLevel(parseLevelSource(source, in), in);
       writeWholeFile(out, bytes);
     } else if (command == "decompile") {
-      if (!out.empty()) return usageError("decompile writes to standard output; -o is not for it");
+      if (!out.empty()) return usage.wrong("decompile writes to standard output; -o is not for it");
       const std::string bytes = readWholeFile(in);
       std::cout << (codes ? printCodeSource(decompileCodes(bytes, in)) : printLevelSource(decompileLevel(bytes, in)));
     } else {
-      return usageError("unknown command " + command);
+      return usage.wrong("unknown command " + command);
     }
   } catch (const SourceError& e) {
     std::cerr << e.what() << "\n";

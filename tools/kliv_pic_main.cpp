@@ -6,6 +6,7 @@
 #include "frame/pc/video.h"
 #include "tools/picture_files.h"
 #include "tools/source_text.h"
+#include "tools/tool_args.h"
 
 namespace {
 
@@ -20,33 +21,18 @@ Options:
   --help       show this text
 )";
 
-int usageError(const std::string& what) {
-  std::cerr << "kliv-pic: " << what << "\nTry 'kliv-pic --help'.\n";
-  return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace kliv::tools;
-  std::string out;
-  std::vector<std::string> words;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else if (a == "-o") {
-      if (++i >= argc) return usageError("-o needs a file name");
-      out = argv[i];
-    } else if (a.starts_with("-") && a.size() > 1) {
-      return usageError("unknown option " + a);
-    } else {
-      words.push_back(a);
-    }
-  }
-  if (words.size() != 2) return usageError("expected a command and one input");
-  if (out.empty()) return usageError("-o OUT is needed");
+  const ToolUsage usage{"kliv-pic", kUsage};
+  const CommandLine line = parseCommandLine(argc, argv, {{}, {{"-o", "a file name"}}});
+  if (line.help) return usage.help();
+  if (!line.error.empty()) return usage.wrong(line.error);
+  const std::string out = line.value("-o");
+  const std::vector<std::string>& words = line.words;
+  if (words.size() != 2) return usage.wrong("expected a command and one input");
+  if (out.empty()) return usage.wrong("-o OUT is needed");
   try {
     if (words[0] == "to-pic") {
       writePictureFiles(readPicturePng(words[1]), out);
@@ -54,7 +40,7 @@ int main(int argc, char** argv) {
       std::string error;
       if (!writeIndexedPng(out, readPictureFiles(words[1]), kliv::defaultDac(), error)) throw SourceError(error);
     } else {
-      return usageError("unknown command " + words[0]);
+      return usage.wrong("unknown command " + words[0]);
     }
   } catch (const SourceError& e) {
     std::cerr << "kliv-pic: " << e.what() << "\n";

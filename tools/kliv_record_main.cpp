@@ -1,6 +1,5 @@
 // kliv-record: a person plays one level in the window; when the bubble reaches the exit, the
 // steering code of every pass of that attempt is written as LEV_nnn.LOG (byte = code + 5).
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,10 +14,9 @@
 #include "frame/pc/numbers.h"
 #include "frame/pc/transfer.h"
 #include "frame/program.h"
-#include "frontend/level_codes.h"
+#include "frame/startup.h"
 #include "levels/level_loader.h"
-#include "levels/level_start.h"
-#include "play/game_loop.h"
+#include "tools/tool_args.h"
 
 namespace {
 
@@ -47,13 +45,10 @@ class Recorder : public kliv::PlayObserver {
       written = static_cast<bool>(f);
       std::cerr << "kliv-record: " << (written ? "wrote " : "could not write ") << out_.string() << " ("
                 << bytes_.size() << " passes)\n";
-      finished = true;
-    } else if (o == kliv::AttemptOutcome::Escaped) {
-      finished = true;
     }
     bytes_.clear();  // a burst: the next attempt is recorded from its first pass
   }
-  bool finished = false, written = false;
+  bool written = false;
 
  private:
   fs::path out_;
@@ -71,20 +66,13 @@ void calibrateGamepad(kliv::GameState& g) {
   g.portBeforePress = 0xE0;
 }
 
-int play(kliv::Program& p, Recorder& recorder) {
-  kliv::Entry next = kliv::Entry::LevelStartFull;
-  for (;;) {
-    try {
-      switch (next) {
-        case kliv::Entry::LevelStartFull: kliv::levelStartFull(p);
-        case kliv::Entry::LevelStartRestart: kliv::levelStartRestart(p);
-        case kliv::Entry::GameLoop: kliv::gameLoop(p);
-        default: return recorder.written ? 0 : kNotRecorded;
-      }
-    } catch (const kliv::JumpTo& jump) {
-      next = recorder.finished ? kliv::Entry::RestartEntry : jump.entry;
-    }
-  }
+// The attempt ends the recording when it reaches the exit or the player leaves it with Esc; a
+// burst starts the level again, until the lives run out and the game leaves play.
+kliv::RunStop recordingStop() {
+  kliv::RunStop stop;
+  stop.atOutcomes = {kliv::AttemptOutcome::Completed, kliv::AttemptOutcome::Escaped};
+  stop.leavingPlay = true;
+  return stop;
 }
 
 }  // namespace
@@ -99,39 +87,33 @@ int main(int argc, char** argv) {
   std::istringstream tail(options->commandTail);
   std::string levelArg, device;
   tail >> levelArg >> device;
-  char* end = nullptr;
-  const long level = levelArg.empty() ? -1 : std::strtol(levelArg.c_str(), &end, 10);
-  if (options->help || levelArg.empty() || *end != '\0' || level < 0 || level > 9999 ||
-      !(device.empty() || device == "gamepad")) {
-    std::cout << "Usage: kliv-record [OPTION]... LEVEL [gamepad]\n"
-                 "Opens the window and lets you play LEVEL with the keyboard (or the gamepad). When the\n"
-                 "bubble reaches the exit, the attempt is written as LEV_nnn.LOG in the current\n"
-                 "directory. Esc ends without writing.\n\n"
-              << kliv::hostOptionsHelp();
-    return options->help ? 0 : 2;
-  }
+  const std::optional<int> level = kliv::tools::levelNumber(levelArg);
+  const std::string text = std::string(
+                               "Usage: kliv-record [OPTION]... LEVEL [gamepad]\n"
+                               "Opens the window and lets you play LEVEL with the keyboard (or the gamepad). When the\n"
+                               "bubble reaches the exit, the attempt is written as LEV_nnn.LOG in the current\n"
+                               "directory. Esc ends without writing.\n\n") +
+                           kliv::hostOptionsHelp();
+  const kliv::tools::ToolUsage usage{"kliv-record", text};
+  if (options->help) return usage.help();
+  if (!level || !(device.empty() || device == "gamepad")) return usage.wrongShowingUsage();
   auto program = std::make_unique<kliv::Program>();
   kliv::Program& p = *program;
   try {
     std::unique_ptr<kliv::Host> host = kliv::makeHost(*options, p.pc);
-    Recorder recorder(fs::current_path() / ("LEV_" + kliv::levelText(static_cast<float>(level)) + ".LOG"));
+    Recorder recorder(fs::current_path() / ("LEV_" + kliv::levelText(static_cast<float>(*level)) + ".LOG"));
     p.observer = &recorder;
     try {
-      float units = 1;
-      p.pc.calibratedDelay(units, p.state.delayCount);
-      if (p.state.delayCount == 0) p.state.delayCount = 3000;
-      kliv::readLevelCodeFile(p);
-      kliv::GameState& g = p.state;
-      g.currentLevel = static_cast<float>(level);
-      g.gameStartLevel = g.currentLevel;
-      g.lives = 3;
-      g.inputMode = device == "gamepad" ? kliv::kJoystick : kliv::kKeyboard;
-      if (g.inputMode == kliv::kJoystick) calibrateGamepad(g);
-      return play(p, recorder);
+      kliv::prepareWithoutStartup(p);
     } catch (const kliv::RuntimeFailure& failure) {
-      return kliv::errorStop(p, failure.cause);
+      return kliv::errorStop(p, failure.cause);  // no level codes: the game would stop the same way
     }
+    kliv::enterLevel(p, *level, device == "gamepad" ? kliv::kJoystick : kliv::kKeyboard);
+    if (p.state.inputMode == kliv::kJoystick) calibrateGamepad(p.state);
+    const kliv::RunResult run = kliv::runKliv(p, kliv::Entry::LevelStartFull, recordingStop());
+    if (run.end == kliv::RunEnd::ProgramEnded) return run.status;
+    return recorder.written ? 0 : kNotRecorded;
   } catch (const kliv::ProgramEnd& e) {
-    return e.status;
+    return e.status;  // the host gave up before the level began
   }
 }

@@ -5,6 +5,7 @@
 
 #include "tools/level_file.h"
 #include "tools/screen_image.h"
+#include "tools/tool_args.h"
 
 namespace {
 
@@ -19,36 +20,19 @@ Options:
   --help       show this text
 )";
 
-int usageError(const std::string& what) {
-  std::cerr << "kliv-render: " << what << "\nTry 'kliv-render --help'.\n";
-  return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace kliv::tools;
-  std::string out;
-  bool hash = false;
-  std::vector<std::string> files;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else if (a == "--hash") {
-      hash = true;
-    } else if (a == "-o") {
-      if (++i >= argc) return usageError("-o needs a file name");
-      out = argv[i];
-    } else if (a.starts_with("-") && a.size() > 1) {
-      return usageError("unknown option " + a);
-    } else {
-      files.push_back(a);
-    }
-  }
-  if (files.size() != 1) return usageError("expected one level file");
-  if (out.empty() && !hash) return usageError("nothing to do: give -o OUT.png and/or --hash");
+  const ToolUsage usage{"kliv-render", kUsage};
+  const CommandLine line = parseCommandLine(argc, argv, {{"--hash"}, {{"-o", "a file name"}}});
+  if (line.help) return usage.help();
+  if (!line.error.empty()) return usage.wrong(line.error);
+  const std::string out = line.value("-o");
+  const bool hash = line.has("--hash");
+  const std::vector<std::string>& files = line.words;
+  if (files.size() != 1) return usage.wrong("expected one level file");
+  if (out.empty() && !hash) return usage.wrong("nothing to do: give -o OUT.png and/or --hash");
   std::string error;
   std::optional<LevelFileLocation> where = locateLevelFile(files[0], error);
   if (!where) {

@@ -1,19 +1,22 @@
 # kliv-replay (a level's solution played headless) and what the play tools share: running an
-# attempt as a replay, stepping it pass by pass, the per-pass trace.
-file(GLOB KLIV_PLAY_TOOL_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/play/*.cpp)
+# attempt as a replay, stepping it pass by pass, the per-pass trace, the pilot, their mains'
+# exit statuses and error reports.
+set(KLIV_PLAY_TOOL_SOURCES pilot play_tool replay_run)
+list(TRANSFORM KLIV_PLAY_TOOL_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/play/)
+list(TRANSFORM KLIV_PLAY_TOOL_SOURCES APPEND .cpp)
 add_library(kliv_play_tools STATIC ${KLIV_PLAY_TOOL_SOURCES})
 target_link_libraries(kliv_play_tools PUBLIC kliv_game)
 
 add_executable(kliv-replay ${CMAKE_CURRENT_SOURCE_DIR}/kliv_replay_main.cpp)
-target_link_libraries(kliv-replay PRIVATE kliv_play_tools)
+target_link_libraries(kliv-replay PRIVATE kliv_play_tools kliv_tool_args)
 set_target_properties(kliv-replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
 # kliv-solve: a level flown along waypoints, written as its solution recording.
 add_executable(kliv-solve ${CMAKE_CURRENT_SOURCE_DIR}/kliv_solve_main.cpp)
-target_link_libraries(kliv-solve PRIVATE kliv_play_tools)
+target_link_libraries(kliv-solve PRIVATE kliv_play_tools kliv_tool_args)
 set_target_properties(kliv-solve PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
 # kliv-record: a level played by a person in the window, written as its solution recording.
 add_executable(kliv-record ${CMAKE_CURRENT_SOURCE_DIR}/kliv_record_main.cpp)
-target_link_libraries(kliv-record PRIVATE kliv_game kliv_host)
+target_link_libraries(kliv-record PRIVATE kliv_game kliv_host kliv_tool_args)
 set_target_properties(kliv-record PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})

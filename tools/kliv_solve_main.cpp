@@ -1,31 +1,25 @@
 // kliv-solve: flies a level along waypoints on the game's own engine and writes the flight as
 // the level's solution recording.
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "frame/pc/files.h"
-#include "frame/pc/transfer.h"
 #include "tools/play/pilot.h"
+#include "tools/play/play_tool.h"
 #include "tools/play/replay_run.h"
+#include "tools/tool_args.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kNotSolved = 1, kUsage = 2, kFailure = 3;
-
-int usage() {
-  std::cerr << "Usage: kliv-solve [--data DIR] [--speed PIXELS] LEVEL ROUTE -o OUT.LOG\n"
-               "Flies LEVEL through the waypoints of ROUTE (one \"x y\" a line, '#' comments; the\n"
-               "exit point comes last by itself) and writes the recording if the bubble reaches\n"
-               "the exit. Exit status 0 only then.\n";
-  return kUsage;
-}
+constexpr const char* kUsage =
+    "Usage: kliv-solve [--data DIR] [--speed PIXELS] LEVEL ROUTE -o OUT.LOG\n"
+    "Flies LEVEL through the waypoints of ROUTE (one \"x y\" a line, '#' comments; the\n"
+    "exit point comes last by itself) and writes the recording if the bubble reaches\n"
+    "the exit. Exit status 0 only then.\n";
 
 std::optional<std::vector<kliv::tools::Waypoint>> readRoute(const std::string& path) {
   std::ifstream in(path);
@@ -44,48 +38,36 @@ std::optional<std::vector<kliv::tools::Waypoint>> readRoute(const std::string& p
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dataDir, levelArg, routePath, outPath;
-  kliv::tools::PilotSettings settings;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--data" && i + 1 < argc) {
-      dataDir = argv[++i];
-    } else if (a == "--speed" && i + 1 < argc) {
-      settings.cruiseSpeed = std::strtof(argv[++i], nullptr);
-    } else if (a == "-o" && i + 1 < argc) {
-      outPath = argv[++i];
-    } else if (levelArg.empty()) {
-      levelArg = a;
-    } else if (routePath.empty()) {
-      routePath = a;
-    } else {
-      return usage();
-    }
-  }
-  if (levelArg.empty() || routePath.empty() || outPath.empty() || !(settings.cruiseSpeed > 0)) return usage();
-  const int level = std::atoi(levelArg.c_str());
+  using namespace kliv::tools;
+  const ToolUsage usage{"kliv-solve", kUsage};
+  const CommandLine line = parseCommandLine(
+      argc, argv, {{}, {{"--data", "a directory"}, {"--speed", "a number"}, {"-o", "a file name"}}});
+  if (line.help) return usage.help();
+  PilotSettings settings;
+  if (line.values.contains("--speed")) settings.cruiseSpeed = std::strtof(line.value("--speed").c_str(), nullptr);
+  const std::string outPath = line.value("-o");
+  if (!line.error.empty() || line.words.size() != 2 || outPath.empty() || !(settings.cruiseSpeed > 0))
+    return usage.wrongShowingUsage();
+  const std::optional<int> level = levelNumber(line.words[0]);
+  if (!level) return usage.wrongShowingUsage();
+  const std::string& routePath = line.words[1];
   const auto route = readRoute(routePath);
   if (!route) {
     std::cerr << "kliv-solve: cannot read " << routePath << "\n";
-    return kFailure;
+    return kFailed;
   }
-  auto program = std::make_unique<kliv::Program>();
-  try {
-    kliv::tools::prepareProgram(*program, dataDir.empty() ? kliv::findDataRoot(kliv::executableDir()) : fs::path(dataDir));
-    const kliv::tools::Flight f = kliv::tools::fly(*program, level, *route, settings);
-    const std::string how = f.outcome ? kliv::tools::outcomeName(*f.outcome) : "still flying";
-    std::cout << "level " << level << ": " << how << " in pass " << f.passes << " at (" << f.lastX << ", "
+  return runOnPreparedProgram("kliv-solve", line.value("--data"), [&](kliv::Program& p) {
+    const Flight f = fly(p, *level, *route, settings);
+    const std::string how = f.outcome ? outcomeName(*f.outcome) : "still flying";
+    std::cout << "level " << *level << ": " << how << " in pass " << f.passes << " at (" << f.lastX << ", "
               << f.lastY << ") after " << f.waypointsPassed << " of " << route->size() << " waypoints\n";
-    if (f.outcome != kliv::AttemptOutcome::Completed) return kNotSolved;
+    if (f.outcome != kliv::AttemptOutcome::Completed) return kNotReached;
     std::ofstream out(outPath, std::ios::binary);
     out.write(reinterpret_cast<const char*>(f.recording.data()), static_cast<std::streamsize>(f.recording.size()));
     if (!out) {
       std::cerr << "kliv-solve: cannot write " << outPath << "\n";
-      return kFailure;
+      return kFailed;
     }
-    return 0;
-  } catch (const kliv::RuntimeFailure& e) {
-    std::cerr << "kliv-solve: " << e.cause << "\n";
-    return kFailure;
-  }
+    return kReached;
+  });
 }

@@ -10,9 +10,13 @@ list(TRANSFORM KLIV_TOOL_SOURCES APPEND .cpp)
 add_library(kliv_tools STATIC ${KLIV_TOOL_SOURCES})
 target_link_libraries(kliv_tools PUBLIC kliv_game PRIVATE PNG::PNG)
 
+# The command line of every tool main (these four, the play tools, kliv-record).
+add_library(kliv_tool_args STATIC ${CMAKE_CURRENT_SOURCE_DIR}/tool_args.cpp)
+target_include_directories(kliv_tool_args PUBLIC ${PROJECT_SOURCE_DIR})
+
 foreach(tool level pic render check)
   add_executable(kliv-${tool} ${CMAKE_CURRENT_SOURCE_DIR}/kliv_${tool}_main.cpp)
-  target_link_libraries(kliv-${tool} PRIVATE kliv_tools)
+  target_link_libraries(kliv-${tool} PRIVATE kliv_tools kliv_tool_args)
   # Beside kliv, so the content build and the tests find them in one place.
   set_target_properties(kliv-${tool} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 endforeach()

@@ -2,23 +2,17 @@
 
 #include "frame/control.h"
 #include "frame/pc/transfer.h"
-#include "frontend/level_codes.h"
-#include "levels/level_start.h"
-#include "play/game_loop.h"
+#include "frame/startup.h"
 
 namespace kliv::tools {
 namespace {
 
-// Watches one attempt: counts passes, remembers how it ended, forwards passes to a trace, and
-// hands the level start a recording of the caller's instead of the level's own.
-class AttemptWatch : public PlayObserver {
+// Hands the level start a recording of the caller's instead of the level's own, and the passes
+// to a trace.
+class ReplayFeed : public PlayObserver {
  public:
   void afterPass(const Program& p) override {
-    ++passes;
     if (trace) trace->afterPass(p);
-  }
-  void outcome(const Program&, AttemptOutcome o) override {
-    if (!ended) ended = o;
   }
   bool supplyRecording(Program& p) override {
     if (!recording || !*recording) return false;
@@ -29,11 +23,37 @@ class AttemptWatch : public PlayObserver {
     return true;
   }
 
-  int passes = 0;
-  std::optional<AttemptOutcome> ended;
   const std::optional<std::vector<uint8_t>>* recording = nullptr;
   PassTrace* trace = nullptr;
 };
+
+// Puts feed in front of the program's observer for as long as it lives.
+class Feeding {
+ public:
+  Feeding(Program& p, PlayObserver& feed) : p_(p), before_(p.observer) { p.observer = &feed; }
+  ~Feeding() { p_.observer = before_; }
+  Feeding(const Feeding&) = delete;
+  Feeding& operator=(const Feeding&) = delete;
+
+ private:
+  Program& p_;
+  PlayObserver* before_;
+};
+
+// A headless attempt stops at its outcome and at any way out of play; its failures are the
+// tool's to report.
+RunStop attemptStop() {
+  RunStop stop;
+  stop.atOutcomes = OutcomeSet::any();
+  stop.leavingPlay = true;
+  stop.failuresToCaller = true;
+  return stop;
+}
+
+// The program's end is the caller's to see, as it would be without the run in between.
+void passOnProgramEnd(const RunResult& r) {
+  if (r.end == RunEnd::ProgramEnded) endProgram(r.status);
+}
 
 void printFloat(std::FILE* out, float v, char after) { std::fprintf(out, "%.9g%c", static_cast<double>(v), after); }
 
@@ -53,22 +73,7 @@ void prepareProgram(Program& p, const std::filesystem::path& root) {
   p.pc.files.root = root;
   p.pc.host = nullptr;
   p.pc.nextSync = INT64_MAX;
-  float units = 1;
-  p.pc.calibratedDelay(units, p.state.delayCount);
-  if (p.state.delayCount == 0) p.state.delayCount = 3000;
-  readLevelCodeFile(p);
-  p.state.inputMode = kKeyboard;
-}
-
-void enterAsReplay(Program& p, int level) {
-  GameState& g = p.state;
-  g.currentLevel = static_cast<float>(level);
-  g.gameStartLevel = g.currentLevel;
-  g.savedInputMode = g.inputMode;
-  g.inputMode = kReplay;
-  g.cheatMode = 0;
-  g.collisionsOff = 0;
-  g.lives = 3;
+  prepareWithoutStartup(p);
 }
 
 PassTrace::PassTrace(std::FILE* out) : out_(out) {
@@ -88,88 +93,44 @@ void PassTrace::afterPass(const Program& p) {
 
 ReplayResult runReplay(Program& p, int level, const std::optional<std::vector<uint8_t>>& recording,
                        std::FILE* traceFile) {
-  AttemptWatch watch;
-  watch.recording = &recording;
+  ReplayFeed feed;
+  feed.recording = &recording;
   std::optional<PassTrace> trace;
   if (traceFile) {
     trace.emplace(traceFile);
-    watch.trace = &*trace;
+    feed.trace = &*trace;
   }
-  PlayObserver* before = p.observer;
-  p.observer = &watch;
-  struct Restore {
-    Program& p;
-    PlayObserver* before;
-    ~Restore() { p.observer = before; }
-  } restore{p, before};
-
-  enterAsReplay(p, level);
-  Entry next = Entry::LevelStartFull;
-  for (;;) {
-    try {
-      switch (next) {
-        case Entry::LevelStartFull: levelStartFull(p);
-        case Entry::LevelStartRestart: levelStartRestart(p);
-        case Entry::GameLoop: gameLoop(p);
-        default: break;
-      }
-      break;
-    } catch (const JumpTo& jump) {
-      next = jump.entry;
-      if (next != Entry::LevelStartFull && next != Entry::LevelStartRestart && next != Entry::GameLoop) break;
-    }
-  }
+  const Feeding feeding(p, feed);
+  enterReplay(p, level);
+  const RunResult run = runKliv(p, Entry::LevelStartFull, attemptStop());
+  passOnProgramEnd(run);
   ReplayResult r;
-  r.outcome = watch.ended.value_or(AttemptOutcome::RecordingEnded);
-  r.pass = watch.passes + 1;
+  r.outcome = run.outcome.value_or(AttemptOutcome::RecordingEnded);
+  r.pass = run.passes + 1;
   return r;
 }
 
 void startAttempt(Program& p, int level) {
   const std::optional<std::vector<uint8_t>> empty = std::vector<uint8_t>{};
-  AttemptWatch watch;
-  watch.recording = &empty;
-  PlayObserver* before = p.observer;
-  p.observer = &watch;
-  enterAsReplay(p, level);
-  try {
-    levelStartFull(p);
-  } catch (const JumpTo& jump) {
-    p.observer = before;
-    if (jump.entry == Entry::GameLoop) {
-      p.pc.startPassClock();  // as the game loop's entry does
-      return;
-    }
+  ReplayFeed feed;
+  feed.recording = &empty;
+  const Feeding feeding(p, feed);
+  enterReplay(p, level);
+  RunStop stop = attemptStop();
+  stop.afterPasses = 0;
+  const RunResult run = runKliv(p, Entry::LevelStartFull, stop);
+  passOnProgramEnd(run);
+  if (run.end != RunEnd::Passes)
     fail("the level start of level " + std::to_string(level) + " did not reach the game loop");
-  } catch (...) {
-    p.observer = before;
-    throw;
-  }
 }
 
 std::optional<AttemptOutcome> stepPass(Program& p) {
-  struct Watch : PlayObserver {
-    std::optional<AttemptOutcome> ended;
-    void outcome(const Program&, AttemptOutcome o) override { ended = o; }
-  } watch;
-  PlayObserver* before = p.observer;
-  p.observer = &watch;
-  try {
-    gameLoopPass(p);
-  } catch (const JumpTo& jump) {
-    p.observer = before;
-    // A level behaviour that abandons its pass restarts the loop: the attempt goes on.
-    if (jump.entry == Entry::GameLoop && !watch.ended) {
-      p.pc.startPassClock();
-      return std::nullopt;
-    }
-    return watch.ended.value_or(AttemptOutcome::RecordingEnded);
-  } catch (...) {
-    p.observer = before;
-    throw;
-  }
-  p.observer = before;
-  return std::nullopt;
+  RunStop stop = attemptStop();
+  stop.afterPasses = 1;
+  const RunResult run = runKliv(p, Entry::NextPass, stop);
+  passOnProgramEnd(run);
+  if (run.end == RunEnd::Passes) return std::nullopt;
+  return run.outcome.value_or(AttemptOutcome::RecordingEnded);
 }
 
 }  // namespace kliv::tools

@@ -1,5 +1,6 @@
-// Playing a level headless the way a replay does, for the replay runner, the solver and tests.
-// The Pc has no host: the virtual clock runs on without ever waiting.
+// Playing a level headless the way a replay does, for the replay runner, the solver and tests,
+// through the game's own trampoline with a stop condition (frame/control.h). The Pc has no host:
+// the virtual clock runs on without ever waiting.
 #pragma once
 
 #include <cstdint>
@@ -20,12 +21,9 @@ struct ReplayResult {
 
 std::string outcomeName(AttemptOutcome o);
 
-// Readies a fresh program on the data under root as the start-up leaves it: delay calibrated,
-// level codes read, keyboard steering.
+// Readies a fresh program without a host on the data under root as the start-up leaves it:
+// delay calibrated, level codes read, keyboard steering.
 void prepareProgram(Program& p, const std::filesystem::path& root);
-
-// Sets the state a replay starts from (replay input, cheat off, three lives) for level.
-void enterAsReplay(Program& p, int level);
 
 // The CSV trace of the passes: a header line, then one line per pass, floats with nine
 // significant digits so that they read back to the same value.
@@ -39,9 +37,9 @@ class PassTrace : public PlayObserver {
   std::FILE* out_;
 };
 
-// Runs the level start's full entry and the game loop until the attempt ends. recording, when
-// given, stands in for the level's own LEV_nnn.LOG; trace, when given, gets every pass.
-// A run-time failure of the game propagates as RuntimeFailure.
+// Runs the level start's full entry and the game loop until the attempt's outcome is known.
+// recording, when given, stands in for the level's own LEV_nnn.LOG; trace, when given, gets
+// every pass. A run-time failure of the game propagates as RuntimeFailure.
 ReplayResult runReplay(Program& p, int level, const std::optional<std::vector<uint8_t>>& recording,
                        std::FILE* trace = nullptr);
 
@@ -49,8 +47,9 @@ ReplayResult runReplay(Program& p, int level, const std::optional<std::vector<ui
 // loop would begin. Bytes appended to slot 2 then steer the passes of stepPass.
 void startAttempt(Program& p, int level);
 
-// Steps an attempt that is already running (a replay whose recording is in slot 2) by one pass.
-// Returns the outcome if the pass ended the attempt.
+// Steps an attempt that is already running (a replay whose recording is in slot 2) by one pass;
+// a pass that a level behaviour abandons counts as one, and the attempt goes on. Returns the
+// outcome if the pass ended the attempt.
 std::optional<AttemptOutcome> stepPass(Program& p);
 
 }  // namespace kliv::tools

@@ -1,0 +1,64 @@
+#include "tools/tool_args.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
+namespace kliv::tools {
+
+std::string CommandLine::value(const std::string& option) const {
+  const auto it = values.find(option);
+  return it == values.end() ? std::string() : it->second;
+}
+
+CommandLine parseCommandLine(int argc, const char* const* argv, const OptionSpec& spec) {
+  CommandLine line;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      line.help = true;
+      return line;
+    }
+    const auto valued = std::find_if(spec.valued.begin(), spec.valued.end(), [&](const auto& v) { return v.first == a; });
+    if (valued != spec.valued.end()) {
+      if (++i >= argc) {
+        line.error = a + " needs " + valued->second;
+        return line;
+      }
+      line.values[a] = argv[i];
+    } else if (std::find(spec.flags.begin(), spec.flags.end(), a) != spec.flags.end()) {
+      line.flags.insert(a);
+    } else if (a.starts_with("-") && a.size() > 1) {
+      line.error = "unknown option " + a;
+      return line;
+    } else {
+      line.words.push_back(a);
+    }
+  }
+  return line;
+}
+
+int ToolUsage::help() const {
+  std::cout << text;
+  return 0;
+}
+
+int ToolUsage::wrong(std::string_view what) const {
+  std::cerr << name << ": " << what << "\nTry '" << name << " --help'.\n";
+  return 2;
+}
+
+int ToolUsage::wrongShowingUsage() const {
+  std::cerr << text;
+  return 2;
+}
+
+std::optional<int> levelNumber(const std::string& word) {
+  if (word.empty()) return std::nullopt;
+  char* end = nullptr;
+  const long level = std::strtol(word.c_str(), &end, 10);
+  if (*end != '\0' || level < 0 || level > 9999) return std::nullopt;
+  return static_cast<int>(level);
+}
+
+}  // namespace kliv::tools
