@@ -1,9 +1,14 @@
-// The key table the hosts press keys by: names, set-1 make codes, characters.
+// The key table the hosts press keys by: names, set-1 make codes, characters; and the
+// translator every host's keys go through.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "frame/host/key_table.h"
+#include "frame/host/key_translator.h"
 #include "frame/host/keys.h"
+#include "frame/pc/keyboard.h"
 
 namespace kliv {
 namespace {
@@ -78,7 +83,8 @@ TEST(Keys, CharactersComeFromTheKeyThatCarriesThem) {
   const NamedCase cases[] = {
       {"a", 30, 'a'},  {"A", 30, 'A'},   {"l", 38, 'l'},    {"L", 38, 'L'},   {"7", 8, '7'},
       {"+", 13, '+'},  {"-", 12, '-'},   {"=", 13, '='},    {" ", 57, ' '},   {"\r", 28, 13},
-      {"?", 53, '?'},  {"\x94", 39, 0x94}, {"\x99", 39, 0x99}, {"\x84", 40, 0x84}, {"\x81", 26, 0x81},
+      {"?", 53, '?'},  {"#", 4, '#'},    {"<", 51, '<'},    {";", 39, ';'},
+      {"\x94", 39, 0x94}, {"\x99", 39, 0x99}, {"\x84", 40, 0x84}, {"\x81", 26, 0x81},
       {"\xE1", 12, 0xE1},
       // No key carries it: the character alone, as entered through Alt and the keypad.
       {"\xB7", 0, 0xB7}, {"\xC4", 0, 0xC4},
@@ -89,6 +95,137 @@ TEST(Keys, CharactersComeFromTheKeyThatCarriesThem) {
     EXPECT_EQ(k.scan, c.scan);
     EXPECT_EQ(k.ch, c.ch);
   }
+}
+
+TEST(Keys, EveryNameOfTheTableFindsItsOwnKey) {
+  // A second entry of the same name, in any letter case, would never be found.
+  for (const NamedKey& k : kNamedKeys) {
+    SCOPED_TRACE(std::string(k.name));
+    EXPECT_EQ(keyByName(k.name), k.key);
+    EXPECT_NE(k.key.scan, 0);
+  }
+}
+
+TEST(Keys, EachKeySaysWhereItsCharacterComesFrom) {
+  const struct {
+    const char* name;
+    KeyInfo key;
+  } cases[] = {
+      {"Q", {16, KeyKind::Text, 'q'}},          {"Space", {57, KeyKind::Text, ' '}},
+      {"Return", {28, KeyKind::Fixed, 13}},     {"KPEnter", {28, KeyKind::Fixed, 13}},
+      {"Escape", {1, KeyKind::Fixed, 27}},      {"KPPlus", {78, KeyKind::Fixed, '+'}},
+      {"KP5", {76, KeyKind::Keypad, '5'}},      {"KPPeriod", {83, KeyKind::Keypad, '.'}},
+      {"Up", {72, KeyKind::Extended, 0}},       {"Delete", {83, KeyKind::Extended, 0}},
+      {"F11", {87, KeyKind::Extended, 0}},      {"LeftShift", {42, KeyKind::Modifier, 0}},
+      {"RightCtrl", {29, KeyKind::Modifier, 0}}, {"NumLock", {69, KeyKind::Modifier, 0}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(keyByName(c.name), c.key) << c.name;
+}
+
+// ---------------------------------------------------------------- the translator
+
+BufferedKey only(const Keyboard& kb) {
+  EXPECT_EQ(kb.buffer.size(), 1u);
+  return kb.buffer.empty() ? BufferedKey{} : kb.buffer.front();
+}
+
+TEST(KeyTranslator, AScriptedSteeringLetterReportsTheKeypadCodeAndKeepsItsLetter) {
+  const struct {
+    const char* name;
+    uint8_t padScan;
+  } block[] = {
+      {"Q", 71}, {"W", 72}, {"E", 73}, {"A", 75}, {"S", 76}, {"D", 77}, {"Z", 79}, {"X", 80}, {"C", 81},
+  };
+  for (const auto& c : block) {
+    SCOPED_TRACE(c.name);
+    const KeyInfo key = *keyByName(c.name);
+    for (bool steering : {true, false}) {
+      KeyTranslator translator(steering);
+      Keyboard kb;
+      translator.keyDownTyping(kb, key);
+      const uint8_t reported = steering ? c.padScan : key.scan;
+      EXPECT_EQ(kb.latestScan, reported);
+      EXPECT_EQ(only(kb), (BufferedKey{key.ch, key.scan}));
+      translator.keyUp(kb, key);
+      EXPECT_EQ(kb.latestScan, reported + 128);
+    }
+  }
+}
+
+TEST(KeyTranslator, ATypedCapitalSteersLikeItsKeyAndArrivesAsTyped) {
+  KeyTranslator translator;
+  Keyboard kb;
+  translator.keyDownTyping(kb, keyForCharacter('C'));
+  EXPECT_EQ(kb.latestScan, 81);
+  EXPECT_EQ(only(kb), (BufferedKey{'C', 46}));
+}
+
+TEST(KeyTranslator, ScriptedKeysOutsideTheBlockGiveWhatTheKeyboardWasAlwaysGiven) {
+  // Every named key but the steering letters and the modifiers, and every typed character: the
+  // codes and the buffer of a plain make and release of that key.
+  std::vector<KeyInfo> keys;
+  for (const NamedKey& k : kNamedKeys)
+    if (k.key.kind != KeyKind::Modifier && KeyTranslator().reportedScan(k.key) == k.key.scan) keys.push_back(k.key);
+  for (int ch = 1; ch < 256; ++ch) {
+    const KeyInfo k = keyForCharacter(static_cast<uint8_t>(ch));
+    if (KeyTranslator().reportedScan(k) == k.scan) keys.push_back(k);
+  }
+  ASSERT_GT(keys.size(), 300u);
+  for (const KeyInfo& key : keys) {
+    SCOPED_TRACE(testing::Message() << "scan " << int(key.scan) << " ch " << int(key.ch));
+    KeyTranslator translator;
+    Keyboard viaTranslator, plain;
+    viaTranslator.latestScan = plain.latestScan = 99;
+    translator.keyDownTyping(viaTranslator, key);
+    plain.keyDown(key.scan, key.ch);
+    EXPECT_EQ(viaTranslator.latestScan, plain.latestScan);
+    EXPECT_EQ(viaTranslator.buffer, plain.buffer);
+    translator.keyUp(viaTranslator, key);
+    plain.keyUp(key.scan);
+    EXPECT_EQ(viaTranslator.latestScan, plain.latestScan);
+  }
+}
+
+TEST(KeyTranslator, AScriptedModifierChangesOnlyTheLatestCode) {
+  KeyTranslator translator;
+  Keyboard kb;
+  translator.keyDownTyping(kb, *keyByName("LeftShift"));
+  EXPECT_EQ(kb.latestScan, 42);
+  EXPECT_TRUE(kb.buffer.empty());
+}
+
+TEST(KeyTranslator, KeysOfAHeldPassArriveInTheirOrderAtItsEnd) {
+  // A pass holds the host's key events; the letter's two changes (code, then buffered letter)
+  // and its release must come out as one key, in order.
+  KeyTranslator translator;
+  Keyboard kb;
+  kb.hold();
+  translator.keyDownTyping(kb, *keyByName("D"));
+  EXPECT_EQ(kb.latestScan, 0x80);
+  EXPECT_TRUE(kb.buffer.empty());
+  kb.release();
+  EXPECT_EQ(kb.latestScan, 77);
+  EXPECT_EQ(only(kb), (BufferedKey{'d', 32}));
+  kb.hold();
+  translator.keyUp(kb, *keyByName("D"));
+  translator.keyDownTyping(kb, *keyByName("Escape"));
+  kb.release();
+  EXPECT_EQ(kb.latestScan, 1);
+  EXPECT_EQ(kb.buffer.back(), (BufferedKey{27, 1}));
+}
+
+TEST(KeyTranslator, LetterSteeringIsAChoiceOfTheTranslator) {
+  KeyTranslator translator;
+  EXPECT_TRUE(translator.letterSteering());
+  const KeyInfo w = *keyByName("W");
+  EXPECT_EQ(translator.reportedScan(w), 72);
+  translator.setLetterSteering(false);
+  EXPECT_EQ(translator.reportedScan(w), 17);
+  // The grey and keypad keys report their own codes either way.
+  EXPECT_EQ(translator.reportedScan(*keyByName("Up")), 72);
+  translator.setLetterSteering(true);
+  EXPECT_EQ(translator.reportedScan(*keyByName("KP8")), 72);
+  EXPECT_EQ(translator.reportedScan(*keyByName("Y")), 21);
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include "frame/host/handoff.h"
 #include "frame/host/headless.h"
 #include "frame/host/options.h"
 #include "frame/host/script.h"
+#include "frame/host/spawn.h"
 #include "frame/pc/pc.h"
 #include "frame/pc/transfer.h"
 
@@ -61,9 +64,9 @@ TEST(ScriptParser, CommandsAndTheirArguments) {
   EXPECT_EQ(c[2].text, "Men\x81");
   EXPECT_EQ(c[2].seconds, 3);
   EXPECT_EQ(c[3].op, ScriptOp::Press);
-  EXPECT_EQ(c[3].key, (KeyInfo{72, '8'}));
+  EXPECT_EQ(c[3].key, (KeyInfo{72, KeyKind::Keypad, '8'}));
   EXPECT_EQ(c[4].op, ScriptOp::Down);
-  EXPECT_EQ(c[4].key, (KeyInfo{57, ' '}));
+  EXPECT_EQ(c[4].key, (KeyInfo{57, KeyKind::Text, ' '}));
   EXPECT_EQ(c[5].op, ScriptOp::Up);
   EXPECT_EQ(c[6].op, ScriptOp::Type);
   EXPECT_EQ(c[6].text, "Hallo Welt");
@@ -131,10 +134,10 @@ class ScriptRun : public ::testing::Test {
   std::unique_ptr<HeadlessHost> host;
   std::ostringstream* tones = nullptr;
 
-  void start(std::string_view text, double stopAfter = 600) {
+  void start(std::string_view text, double stopAfter = 600, bool letterSteering = true) {
     HeadlessSetup setup;
     setup.stopAfterSeconds = stopAfter;
-    setup.script = std::make_unique<ScriptRunner>(parsed(text));
+    setup.script = std::make_unique<ScriptRunner>(parsed(text), letterSteering);
     auto log = std::make_unique<std::ostringstream>();
     tones = log.get();
     setup.toneLog = std::move(log);
@@ -201,14 +204,65 @@ TEST_F(ScriptRun, DownAndUpHoldAKeyUntilReleased) {
   EXPECT_EQ(pc.keyboard.buffer.size(), 1u);
 }
 
+TEST_F(ScriptRun, LetterKeysSteerAsTheKeypadDoesAndStillTypeTheirLetters) {
+  const struct {
+    const char* script;
+    bool letterSteering;
+    Changes changes;
+    std::vector<BufferedKey> buffered;
+  } cases[] = {
+      {"press Q\nwait 1\n", true, {{1, 71}, {51, 71 + 128}}, {{'q', 16}}},
+      {"down D\nwait 1\nup D\nwait 1\n", true, {{1, 77}, {1001, 77 + 128}}, {{'d', 32}}},
+      // Typed text steers as the same keys do, and arrives as typed: menus read only characters.
+      {"type Sa\nwait 1\n", true, {{1, 76}, {51, 76 + 128}, {101, 75}, {151, 75 + 128}}, {{'S', 31}, {'a', 30}}},
+      {"press B\nwait 1\n", true, {{1, 48}, {51, 48 + 128}}, {{'b', 48}}},
+      {"press Q\nwait 1\n", false, {{1, 16}, {51, 16 + 128}}, {{'q', 16}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.script << " letter steering " << c.letterSteering);
+    Pc fresh;
+    pc = fresh;
+    start(c.script, 600, c.letterSteering);
+    EXPECT_EQ(scanChanges(2.5), c.changes);
+    EXPECT_EQ(std::vector<BufferedKey>(pc.keyboard.buffer.begin(), pc.keyboard.buffer.end()), c.buffered);
+  }
+}
+
+TEST(ScriptHandoff, AKeyStillToBeReleasedKeepsItsSteeringInTheOtherProgram) {
+  // The release of Q is still pending when the script moves on to the program we start: it must
+  // arrive there as the keypad's release, as it would have here.
+  ScriptRunner before(parsed("press Q\nwait 1\n"));
+  Pc here;
+  before.advance(here);
+  ASSERT_EQ(here.keyboard.latestScan, 71);
+  Handoff out;
+  out.runner = before.save(here.now);
+  const fs::path file = fs::temp_directory_path() / ("kliv_keys_handoff_" + std::to_string(::getpid()));
+  std::string error;
+  ASSERT_TRUE(writeHandoff(file.string(), out, error)) << error;
+  const std::optional<Handoff> in = readHandoff(file.string(), error);
+  fs::remove(file);
+  ASSERT_TRUE(in) << error;
+  ASSERT_EQ(in->runner.keys.size(), 1u);
+  EXPECT_EQ(in->runner.keys[0].key, *keyByName("Q"));
+
+  ScriptRunner after(parsed("press Q\nwait 1\n"));
+  Pc there;
+  there.now = 7'000'000'000;
+  after.restore(in->runner, there.now);
+  there.now += 60 * kMs;
+  after.advance(there);
+  EXPECT_EQ(there.keyboard.latestScan, 71 + 128);
+}
+
 TEST_F(ScriptRun, WaitTextGoesOnAsSoonAsTheTextIsShown) {
   pc.setMode(DisplayMode::Text80x25);
-  start("wait-text \"Gr\xC3\xBC\xC3\x9F" "e\" 10\ndown A\nwait 1\n");
+  start("wait-text \"Gr\xC3\xBC\xC3\x9F" "e\" 10\ndown B\nwait 1\n");
   EXPECT_EQ(runTo(3), std::nullopt);
   EXPECT_EQ(pc.keyboard.latestScan, 0x80);  // still waiting
   pc.setCursor(5, 10);
   pc.printText("Gr\x81\xE1" "e", false);
-  EXPECT_EQ(scanChanges(3.01), (Changes{{3001, 30}}));
+  EXPECT_EQ(scanChanges(3.01), (Changes{{3001, 48}}));
   EXPECT_EQ(runTo(4.5), kScriptDoneStatus);  // the script has run out
   EXPECT_LT(pc.now, 4002 * kMs);
 }
@@ -393,6 +447,75 @@ TEST(HeadlessPrograms, RunProgramStartsTheLowerCaseNameBesideUsWithoutAShell) {
   EXPECT_EQ(args[2], "[--handoff]");
   EXPECT_EQ(args[4], "[--]");
   EXPECT_EQ(args[5], "[token; rm -rf x $HOME]") << "the tail is one argument, untouched by any shell";
+  fs::remove_all(dir);
+}
+
+TEST(HeadlessPrograms, OnlyAPlainProgramNameBesideUsIsStarted) {
+  const fs::path dir = "/opt/kliv/bin";
+  const std::pair<std::string, std::optional<fs::path>> cases[] = {
+      {"PLOPP", dir / "plopp"},
+      {"plopp", dir / "plopp"},
+      {"Kliv-Window-Demo", dir / "kliv-window-demo"},
+      {"..plopp", dir / "..plopp"},  // a plain name that merely starts with dots
+      {"", std::nullopt},
+      {".", std::nullopt},
+      {"..", std::nullopt},
+      {"../plopp", std::nullopt},
+      {"sub/plopp", std::nullopt},
+      {"/bin/sh", std::nullopt},
+      {"..\\PLOPP", std::nullopt},
+      {"C:\\DOS\\PLOPP.EXE", std::nullopt},
+      {std::string("PLOPP\0/sh", 9), std::nullopt},
+  };
+  for (const auto& [name, expected] : cases) {
+    SCOPED_TRACE(name);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(programBeside(dir, name, "kliv"), expected);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.empty(), expected.has_value()) << err;
+  }
+  ::testing::internal::CaptureStderr();
+  programBeside(dir, "../plopp", "kliv");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "kliv: refused to start \"../plopp\": only a program beside this one is started\n");
+}
+
+TEST(HeadlessPrograms, SpawnAndWaitGetsReadyJustBeforeAndGivesExactlyTheEnvironmentAsked) {
+  const fs::path dir = fs::temp_directory_path() / ("kliv_spawn_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path out = dir / "out.txt";
+  {
+    std::ofstream prog(dir / "child");
+    prog << "#!/bin/sh\necho \"[$#][$1][${KLIV_ONLY-unset}][${HOME-unset}]\" > '" << out.string() << "'\n";
+  }
+  fs::permissions(dir / "child", fs::perms::owner_all);
+  ProgramLaunch launch;
+  launch.path = dir / "child";
+  launch.args = {"two words; $HOME"};
+  launch.environment = std::vector<std::string>{"KLIV_ONLY=yes"};
+  bool readyBeforeItRan = false;
+  EXPECT_TRUE(spawnAndWait(launch, "kliv", [&] { readyBeforeItRan = !fs::exists(out); }));
+  EXPECT_TRUE(readyBeforeItRan);
+  std::ifstream in(out);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "[1][two words; $HOME][yes][unset]");
+
+  // A program that cannot start: nothing gets ready for it, and the reason is named.
+  std::ofstream(dir / "plain") << "#!/bin/sh\n";
+  fs::permissions(dir / "plain", fs::perms::owner_read | fs::perms::owner_write);
+  const std::pair<fs::path, std::string> failures[] = {
+      {dir / "missing", "No such file or directory"},
+      {dir / "plain", "Permission denied"},
+  };
+  for (const auto& [path, reason] : failures) {
+    launch.path = path;
+    bool ready = false;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(spawnAndWait(launch, "kliv", [&] { ready = true; }));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kliv: cannot start " + path.string() + ": " + reason + "\n");
+    EXPECT_FALSE(ready) << path;
+  }
   fs::remove_all(dir);
 }
 

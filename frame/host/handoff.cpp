@@ -5,7 +5,7 @@
 
 namespace kliv {
 
-// One value a line, "name value", keys of the runner as "key AT DOWN SCAN CH". The file lives
+// One value a line, "name value", keys of the runner as "key AT DOWN SCAN CH KIND". The file lives
 // only for the time one program waits for the other.
 bool writeHandoff(const std::string& path, const Handoff& h, std::string& error) {
   std::ofstream out(path, std::ios::trunc);
@@ -20,7 +20,8 @@ bool writeHandoff(const std::string& path, const Handoff& h, std::string& error)
       << "resume-at " << h.runner.resumeAt << "\n"
       << "waiting " << h.runner.waiting << " " << h.runner.waitingFor << " " << h.runner.waitDeadline << "\n";
   for (const auto& k : h.runner.keys)
-    out << "key " << k.at << " " << k.down << " " << int(k.scan) << " " << int(k.ch) << "\n";
+    out << "key " << k.at << " " << k.down << " " << int(k.key.scan) << " " << int(k.key.ch) << " "
+        << int(k.key.kind) << "\n";
   out.flush();
   if (!out) {
     error = path + ": cannot be written";
@@ -65,9 +66,10 @@ std::optional<Handoff> readHandoff(const std::string& path, std::string& error) 
       ok = static_cast<bool>(v >> h.runner.waiting >> h.runner.waitingFor >> h.runner.waitDeadline);
     } else if (name == "key") {
       ScriptRunner::State::Key k;
-      int scan = 0, ch = 0;
-      ok = static_cast<bool>(v >> k.at >> k.down >> scan >> ch) && scan >= 0 && scan < 256 && ch >= 0 && ch < 256;
-      k.scan = static_cast<uint8_t>(scan), k.ch = static_cast<uint8_t>(ch);
+      int scan = 0, ch = 0, kind = 0;
+      ok = static_cast<bool>(v >> k.at >> k.down >> scan >> ch >> kind) && scan >= 0 && scan < 256 && ch >= 0 &&
+           ch < 256 && kind >= 0 && kind <= static_cast<int>(KeyKind::Modifier);
+      k.key = {static_cast<uint8_t>(scan), static_cast<KeyKind>(kind), static_cast<uint8_t>(ch)};
       h.runner.keys.push_back(k);
     } else if (!name.empty()) {
       ok = false;

@@ -1,7 +1,5 @@
 #include "frame/host/headless.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,15 +8,13 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <vector>
 
 #include "frame/host/handoff.h"
 #include "frame/host/options.h"
+#include "frame/host/spawn.h"
 #include "frame/pc/pc.h"
 #include "frame/pc/speaker.h"
 #include "frame/pc/transfer.h"
-
-extern char** environ;
 
 namespace kliv {
 
@@ -69,14 +65,9 @@ void HeadlessHost::toneScheduled(const Pc&, const Tone& tone) {
 }
 
 bool HeadlessHost::runProgram(Pc& pc, const std::string& program, const std::string& tail) {
-  std::string file;
-  for (char c : program) {
-    // Only a plain name is started, and only from beside this executable.
-    if (c == '/' || c == '\\' || c == '\0') return false;
-    file += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  }
-  if (file.empty() || file == "." || file == "..") return false;
-  const std::string path = (setup_.exeDir / file).string();
+  const std::optional<std::filesystem::path> beside = programBeside(setup_.exeDir, program, setup_.programName);
+  if (!beside) return false;
+  const std::string path = beside->string();
 
   // The program goes on with our script, on our clock, for the rest of our time.
   const int64_t startedAt = pc.now;
@@ -103,29 +94,15 @@ bool HeadlessHost::runProgram(Pc& pc, const std::string& program, const std::str
     return false;
   }
 
-  std::string headless = "--headless", handoffOption = "--handoff", handoffArg = handoffPath;
-  std::vector<char*> argv{const_cast<char*>(path.c_str()), headless.data(), handoffOption.data(),
-                          handoffArg.data()};
-  std::string tailArg = tail;
-  std::string endOfOptions = "--";
-  argv.push_back(endOfOptions.data());
-  if (!tailArg.empty()) argv.push_back(tailArg.data());
-  argv.push_back(nullptr);
-
-  // The other program's output goes where ours goes.
-  std::cout.flush();
-  std::cerr.flush();
+  ProgramLaunch launch;
+  launch.path = *beside;
+  launch.args = {"--headless", "--handoff", handoffPath, "--"};
+  if (!tail.empty()) launch.args.push_back(tail);
+  // The other program's tones go into the same log, after ours.
   if (setup_.toneLog) setup_.toneLog->flush();
-  pid_t child = 0;
-  const int err = posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (err != 0) {
-    std::cerr << setup_.programName << ": cannot start " << path << ": " << std::strerror(err) << "\n";
+  if (!spawnAndWait(launch, setup_.programName)) {
     std::remove(handoffPath.c_str());
     return false;
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) break;
   }
   std::optional<Handoff> back = readHandoff(handoffPath, error);
   std::remove(handoffPath.c_str());

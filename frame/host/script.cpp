@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "frame/host/blink.h"
 #include "frame/host/options.h"
 #include "frame/host/png_writer.h"
 #include "frame/pc/cp437.h"
@@ -249,11 +250,6 @@ std::unique_ptr<ScriptRunner> scriptRunnerFor(const HostOptions& options) {
   return std::make_unique<ScriptRunner>(std::move(*script));
 }
 
-bool blinkPhaseOn(const Pc& pc) {
-  constexpr int64_t kHalfPeriod = 250'000'000;
-  return (pc.now / kHalfPeriod) % 2 == 0;
-}
-
 int shownPixel(const Pc& pc, int x, int y) {
   const Video& v = pc.video;
   if (!v.graphics() || v.shownPage < 0 || v.shownPage >= static_cast<int>(v.pages.size())) return -1;
@@ -263,13 +259,14 @@ int shownPixel(const Pc& pc, int x, int y) {
   return at < page.size() ? page[at] : -1;
 }
 
-ScriptRunner::ScriptRunner(Script script) : script_(std::move(script)) {}
+ScriptRunner::ScriptRunner(Script script, bool letterSteering)
+    : script_(std::move(script)), translator_(letterSteering) {}
 
 ScriptRunner::State ScriptRunner::save(int64_t origin) const {
   State s;
   s.next = next_;
   s.resumeAt = resumeAt_ - origin;
-  for (const KeyEvent& e : keys_) s.keys.push_back({e.at - origin, e.down, e.key.scan, e.key.ch});
+  for (const KeyEvent& e : keys_) s.keys.push_back({e.at - origin, e.down, e.key});
   s.waiting = waitingFor_.has_value();
   s.waitingFor = waitingFor_.value_or(0);
   s.waitDeadline = waitDeadline_ - origin;
@@ -280,7 +277,7 @@ void ScriptRunner::restore(const State& s, int64_t origin) {
   next_ = std::min(s.next, script_.commands.size());
   resumeAt_ = s.resumeAt + origin;
   keys_.clear();
-  for (const State::Key& k : s.keys) keys_.push_back({k.at + origin, k.down, KeyInfo{k.scan, k.ch}});
+  for (const State::Key& k : s.keys) keys_.push_back({k.at + origin, k.down, k.key});
   waitingFor_.reset();
   if (s.waiting && s.waitingFor < script_.commands.size()) waitingFor_ = s.waitingFor;
   waitDeadline_ = s.waitDeadline + origin;
@@ -299,9 +296,9 @@ void ScriptRunner::advance(Pc& pc) {
       const KeyEvent e = keys_.front();
       keys_.pop_front();
       if (e.down) {
-        pc.keyboard.keyDown(e.key.scan, e.key.ch);
+        translator_.keyDownTyping(pc.keyboard, e.key);
       } else {
-        pc.keyboard.keyUp(e.key.scan);
+        translator_.keyUp(pc.keyboard, e.key);
       }
     }
     if (!keys_.empty() || pc.now < resumeAt_) return;
@@ -339,10 +336,10 @@ void ScriptRunner::start(Pc& pc, std::size_t index) {
       resumeAt_ = keys_.back().at;
       break;
     case ScriptOp::Down:
-      pc.keyboard.keyDown(c.key.scan, c.key.ch);
+      translator_.keyDownTyping(pc.keyboard, c.key);
       break;
     case ScriptOp::Up:
-      pc.keyboard.keyUp(c.key.scan);
+      translator_.keyUp(pc.keyboard, c.key);
       break;
     case ScriptOp::Type:
       for (std::size_t i = 0; i < c.text.size(); ++i) {
@@ -354,7 +351,7 @@ void ScriptRunner::start(Pc& pc, std::size_t index) {
       resumeAt_ = keys_.back().at;
       break;
     case ScriptOp::Shot: {
-      const Frame frame = presentFrame(pc.video, blinkPhaseOn(pc), kShotBorder);
+      const Frame frame = presentFrame(pc.video, blinkPhaseOn(pc.now), kShotBorder);
       std::string error;
       if (!writePng(frame, c.text, error)) failCommand(c, error);
       break;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/host/key_translator.h"
 #include "frame/host/keys.h"
 
 namespace kliv {
@@ -72,7 +73,7 @@ class ScriptRunner {
     struct Key {
       int64_t at = 0;
       bool down = false;
-      uint8_t scan = 0, ch = 0;
+      KeyInfo key;
     };
     std::size_t next = 0;
     int64_t resumeAt = 0;
@@ -82,15 +83,17 @@ class ScriptRunner {
     int64_t waitDeadline = 0;
   };
 
-  explicit ScriptRunner(Script script);
+  // Letter steering is the translator's choice, on unless the host turns it off.
+  explicit ScriptRunner(Script script, bool letterSteering = true);
 
   State save(int64_t origin) const;
   void restore(const State& state, int64_t origin);
 
-  // Executes every command whose virtual time has come. Delivers keys to pc.keyboard and moves
-  // to pc.gamePort directly (no service call, so no virtual time passes). Ends the run by
-  // throwing ProgramEnd: kScriptDoneStatus after quit or the last command, kScriptFailedStatus
-  // after a line on stderr naming the failed command.
+  // Executes every command whose virtual time has come. Delivers keys to pc.keyboard through the
+  // key translator, as the window delivers its own, and moves to pc.gamePort directly (no
+  // service call, so no virtual time passes). Ends the run by throwing ProgramEnd:
+  // kScriptDoneStatus after quit or the last command, kScriptFailedStatus after a line on stderr
+  // naming the failed command.
   void advance(Pc& pc);
 
  private:
@@ -106,6 +109,7 @@ class ScriptRunner {
   Script script_;
   std::size_t next_ = 0;           // the next command to start
   int64_t resumeAt_ = 0;           // the next command starts no earlier
+  KeyTranslator translator_;
   std::deque<KeyEvent> keys_;      // key events of the running press or type, in time order
   std::optional<std::size_t> waitingFor_;  // the command index of a wait-text in progress
   int64_t waitDeadline_ = 0;
@@ -114,9 +118,6 @@ class ScriptRunner {
 // The runner of --script, or null without one. A script that cannot be read or parsed is named
 // on stderr and ends the run with kScriptInvalidStatus before anything starts.
 std::unique_ptr<ScriptRunner> scriptRunnerFor(const HostOptions& options);
-
-// The blink phase of the text mode, about 2 Hz in virtual time.
-bool blinkPhaseOn(const Pc& pc);
 
 // The colour index of the shown page at (x, y), -1 outside the screen or in the text mode.
 int shownPixel(const Pc& pc, int x, int y);

@@ -1,19 +1,16 @@
 // The window backend: paces the virtual clock to the wall clock by sleeping, pumps input and
 // presents the screen at the display's refresh, and runs the other program in our place.
 #include <SDL.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
-#include <vector>
 
+#include "frame/host/blink.h"
 #include "frame/host/script.h"
+#include "frame/host/spawn.h"
 #include "frame/host/window.h"
 #include "frame/host/window_audio.h"
 #include "frame/host/window_input.h"
@@ -40,10 +37,6 @@ constexpr nanoseconds kMinSleep = std::chrono::milliseconds(1);
 // Input is fetched from the system at most this often: quicker than anyone notices, and each
 // fetch is a round trip to the display server.
 constexpr nanoseconds kPumpInterval = std::chrono::milliseconds(8);
-constexpr int64_t kBlinkPhase = 250'000'000;  // text blinks at 2 Hz
-// The steering letters stay on: menus and the code entry read characters, which they keep, and
-// only play reads the scan codes they change.
-constexpr bool kLetterSteering = true;
 
 struct SdlSession {
   SdlSession() {
@@ -65,7 +58,6 @@ class WindowHost final : public Host {
   WindowHost(const HostOptions& options, Pc& pc)
       : options_(options),
         video_(options.programName.empty() ? "kliv" : options.programName),
-        input_(kLetterSteering),
         audio_(options.mute, options.volume),
         script_(scriptRunnerFor(options)) {
     frameInterval_ = nanoseconds(kNanosPerSecond / video_.refreshRate());
@@ -88,7 +80,7 @@ class WindowHost final : public Host {
     for (;;) {
       const Clock::time_point wall = Clock::now();
       if (wall >= nextPresent_) {
-        video_.present(pc.video, blinkOn(pc.now));
+        video_.present(pc.video, blinkPhaseOn(pc.now));
         nextPresent_ += frameInterval_;
         if (nextPresent_ < wall) nextPresent_ = wall + frameInterval_;
         continue;
@@ -105,42 +97,31 @@ class WindowHost final : public Host {
   void toneScheduled(const Pc&, const Tone& tone) override { audio_.play(tone); }
 
   bool runProgram(Pc& pc, const std::string& program, const std::string& tail) override {
-    std::string name = program;
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string path = (options_.exeDir / name).string();
-
+    const std::optional<std::filesystem::path> beside = programBeside(options_.exeDir, program, options_.programName);
+    if (!beside) return false;
+    ProgramLaunch launch;
+    launch.path = *beside;
+    if (!tail.empty()) launch.args.push_back(tail);
     // The child's environment: ours, with our window's place for it to open at.
-    const std::string geometryEntry = std::string(kWindowGeometryVariable) + "=" + formatGeometry(video_.geometry());
     const std::string prefix = std::string(kWindowGeometryVariable) + "=";
-    std::vector<char*> env;
+    launch.environment.emplace();
     for (char** e = environ; e && *e; ++e)
-      if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0) env.push_back(*e);
-    env.push_back(const_cast<char*>(geometryEntry.c_str()));
-    env.push_back(nullptr);
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    if (!tail.empty()) argv.push_back(const_cast<char*>(tail.c_str()));
-    argv.push_back(nullptr);
+      if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0) launch.environment->push_back(*e);
+    launch.environment->push_back(prefix + formatGeometry(video_.geometry()));
 
-    if (access(path.c_str(), X_OK) != 0) {
-      std::cerr << options_.programName << ": cannot start " << path << ": " << std::strerror(errno) << "\n";
-      return false;
+    bool away = false;
+    const bool ran = spawnAndWait(launch, options_.programName, [&] {
+      video_.hide();
+      audio_.release();
+      away = true;
+    });
+    if (away) {
+      audio_.reopen();
+      video_.show();
+      input_.flush(pc);
+      restartClock(pc);
     }
-    video_.hide();
-    audio_.release();
-    pid_t child = 0;
-    const int err = posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), env.data());
-    if (err == 0) {
-      int status = 0;
-      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-      }
-    } else {
-      std::cerr << options_.programName << ": cannot start " << path << ": " << std::strerror(err) << "\n";
-    }
-    audio_.reopen();
-    video_.show();
-    input_.flush(pc);
-    restartClock(pc);
-    return err == 0;
+    return ran;
   }
 
   void holdErrorScreen(Pc& pc) override {
@@ -148,7 +129,7 @@ class WindowHost final : public Host {
     const Clock::time_point start = Clock::now();
     for (;;) {
       const int64_t shownFor = std::chrono::duration_cast<nanoseconds>(Clock::now() - start).count();
-      video_.present(pc.video, blinkOn(pc.now + shownFor));
+      video_.present(pc.video, blinkPhaseOn(pc.now + shownFor));
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) return;
@@ -165,8 +146,6 @@ class WindowHost final : public Host {
   }
 
  private:
-  static bool blinkOn(int64_t virtualNow) { return (virtualNow / kBlinkPhase) % 2 == 0; }
-
   Clock::time_point wallTimeOf(int64_t virtualNow) const { return wallRef_ + nanoseconds(virtualNow - virtualRef_); }
 
   void restartClock(const Pc& pc) {

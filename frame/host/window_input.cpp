@@ -184,7 +184,7 @@ WindowInput::Action WindowInput::key(const SDL_Event& e, Pc& pc) {
     consumed_.reset(index);
     return Action::None;
   }
-  const std::optional<WindowKey> k = windowKeyOf(sc);
+  const std::optional<KeyInfo> k = windowKeyOf(sc);
   if (!k) return Action::None;
   if (e.type == SDL_KEYUP) {
     keys_.keyUp(pc.keyboard, *k);

@@ -5,7 +5,7 @@
 #include <bitset>
 #include <memory>
 
-#include "frame/host/window_key_translator.h"
+#include "frame/host/key_translator.h"
 
 union SDL_Event;
 
@@ -17,7 +17,7 @@ class WindowInput {
  public:
   enum class Action { None, ToggleFullscreen };
 
-  explicit WindowInput(bool letterSteering);
+  explicit WindowInput(bool letterSteering = true);
   ~WindowInput();
   WindowInput(const WindowInput&) = delete;
   WindowInput& operator=(const WindowInput&) = delete;

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "frame/host/key_translator.h"
 #include "frame/host/keys.h"
-#include "frame/host/window_key_translator.h"
 #include "frame/host/window_keymap.h"
 #include "frame/pc/keyboard.h"
 
@@ -21,16 +21,16 @@ constexpr int kRight = 79, kLeft = 80, kDown = 81, kUp = 82;
 constexpr int kPad1 = 89, kPad5 = 93, kPad8 = 96, kPad0 = 98, kPadEnter = 88, kLeftShift = 225;
 }  // namespace hid
 
-WindowKey key(int usage) {
-  const std::optional<WindowKey> k = windowKeyOf(usage);
+KeyInfo key(int usage) {
+  const std::optional<KeyInfo> k = windowKeyOf(usage);
   EXPECT_TRUE(k.has_value()) << "usage " << usage;
-  return k.value_or(WindowKey{});
+  return k.value_or(KeyInfo{});
 }
 
 TEST(WindowKeyMap, GivesTheCodesThePcReported) {
   struct Case {
     int usage;
-    WindowKey expected;
+    KeyInfo expected;
   };
   const Case cases[] = {
       {hid::kUp, {72, KeyKind::Extended, 0}},        {hid::kPad8, {72, KeyKind::Keypad, '8'}},
@@ -53,10 +53,11 @@ TEST(WindowKeyMap, GivesTheCodesThePcReported) {
 TEST(WindowKeyMap, LettersAndDigitsAgreeWithTheScriptKeys) {
   for (int i = 0; i < 26; ++i) {
     const std::string name(1, static_cast<char>('A' + i));
-    const WindowKey k = key(hid::kA + i);
+    const KeyInfo k = key(hid::kA + i);
     EXPECT_EQ(k.kind, KeyKind::Text) << name;
     EXPECT_EQ(k.ch, 'a' + i) << name;
     EXPECT_EQ(k.scan, keyByName(name)->scan) << name;
+    EXPECT_EQ(k, *keyByName(name)) << name << ": the script's key and the window's are one";
   }
   for (int i = 0; i < 10; ++i) {
     const std::string name(1, static_cast<char>(i == 9 ? '0' : '1' + i));

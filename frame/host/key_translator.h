@@ -1,10 +1,11 @@
-// Turns the window's key events into what the emulated keyboard reports: make and release codes
-// for readScanCode, code page 437 characters for the key buffer. Free of SDL so its rules can be
-// tested; the window's event loop feeds it.
+// Turns a host's key events into what the emulated keyboard reports: make and release codes for
+// readScanCode, code page 437 characters for the key buffer. Every host goes through it (the
+// window's event loop, a script's keys), so a key does the same in each; it knows nothing of
+// the host's own key codes.
 //
-// A printable key's character arrives after its key event, as text input (only text input knows
-// the layout, Shift and the umlauts), so the key's make code goes out at once and its buffered key
-// waits for the text that follows.
+// A window learns a printable key's character after its key event, as text input (only text
+// input knows the layout, Shift and the umlauts), so the key's make code goes out at once and its
+// buffered key waits for the text that follows. A script knows both at once.
 //
 // Letter steering, for keyboards without a keypad: the letter block below reports the keypad's
 // scan codes while its keys go down and up, the way play reads them, and still buffers its own
@@ -19,7 +20,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "frame/host/window_keymap.h"
+#include "frame/host/keys.h"
 
 namespace kliv {
 
@@ -33,19 +34,26 @@ struct KeyModifiers {
 
 class KeyTranslator {
  public:
+  // Letter steering is on unless a host turns it off: menus and the code entry read characters,
+  // which the block keeps, and only play reads the scan codes it changes.
   explicit KeyTranslator(bool letterSteering = true) : letterSteering_(letterSteering) {}
 
+  bool letterSteering() const { return letterSteering_; }
+  void setLetterSteering(bool on) { letterSteering_ = on; }
+
   // A key went down or repeats (typematic repeats count as presses, as a PC's keyboard sends
-  // them).
-  void keyDown(Keyboard& kb, const WindowKey& key, KeyModifiers mods);
-  void keyUp(Keyboard& kb, const WindowKey& key);
+  // them). A Text key's character is awaited from text().
+  void keyDown(Keyboard& kb, const KeyInfo& key, KeyModifiers mods);
+  // A key went down typing key.ch at once, as a script presses it: NumLock on, no Ctrl or Alt.
+  void keyDownTyping(Keyboard& kb, const KeyInfo& key);
+  void keyUp(Keyboard& kb, const KeyInfo& key);
   // Text input (UTF-8) that follows a key event.
   void text(Keyboard& kb, std::string_view utf8);
   // Forget a key whose text is still awaited (the window lost the keyboard, a program ran).
   void reset() { awaiting_ = Awaiting::Nothing; }
 
   // The scan code that key reports in the steering block, or its own code.
-  uint8_t reportedScan(const WindowKey& key) const;
+  uint8_t reportedScan(const KeyInfo& key) const;
 
  private:
   enum class Awaiting : uint8_t {
@@ -53,6 +61,8 @@ class KeyTranslator {
     Text,     // a Text key went down: its character comes with the next text input
     Swallow,  // the key went down with its character already buffered: drop its text input
   };
+
+  void character(Keyboard& kb, uint8_t ch);
 
   bool letterSteering_;
   Awaiting awaiting_ = Awaiting::Nothing;

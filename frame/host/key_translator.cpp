@@ -1,9 +1,8 @@
-#include "frame/host/window_key_translator.h"
+#include "frame/host/key_translator.h"
 
 #include <array>
 #include <string>
 
-#include "frame/host/keys.h"
 #include "frame/pc/cp437.h"
 #include "frame/pc/keyboard.h"
 
@@ -22,7 +21,8 @@ constexpr std::array kSteeringBlock{
 
 }  // namespace
 
-uint8_t KeyTranslator::reportedScan(const WindowKey& key) const {
+uint8_t KeyTranslator::reportedScan(const KeyInfo& key) const {
+  // A laptop without a keypad must be able to steer: a departure of ours (docs/departures.md).
   if (letterSteering_ && key.kind == KeyKind::Text) {
     for (const SteeringKey& s : kSteeringBlock)
       if (s.letterScan == key.scan) return s.padScan;
@@ -30,7 +30,7 @@ uint8_t KeyTranslator::reportedScan(const WindowKey& key) const {
   return key.scan;
 }
 
-void KeyTranslator::keyDown(Keyboard& kb, const WindowKey& key, KeyModifiers mods) {
+void KeyTranslator::keyDown(Keyboard& kb, const KeyInfo& key, KeyModifiers mods) {
   awaiting_ = Awaiting::Nothing;
   const uint8_t reported = reportedScan(key);
   switch (key.kind) {
@@ -65,7 +65,15 @@ void KeyTranslator::keyDown(Keyboard& kb, const WindowKey& key, KeyModifiers mod
   awaiting_ = Awaiting::Swallow;
 }
 
-void KeyTranslator::keyUp(Keyboard& kb, const WindowKey& key) {
+void KeyTranslator::keyDownTyping(Keyboard& kb, const KeyInfo& key) {
+  KeyModifiers mods;
+  mods.numLock = true;
+  keyDown(kb, key, mods);
+  if (awaiting_ == Awaiting::Text) character(kb, key.ch);
+  awaiting_ = Awaiting::Nothing;
+}
+
+void KeyTranslator::keyUp(Keyboard& kb, const KeyInfo& key) {
   awaiting_ = Awaiting::Nothing;
   kb.keyUp(reportedScan(key));
 }
@@ -75,18 +83,18 @@ void KeyTranslator::text(Keyboard& kb, std::string_view utf8) {
     awaiting_ = Awaiting::Nothing;
     return;
   }
-  const std::string chars = cp437(utf8);
-  for (char c : chars) {
-    const auto ch = static_cast<uint8_t>(c);
-    if (ch == 0) continue;
-    if (awaiting_ == Awaiting::Text) {
-      kb.bufferOnly(ch, awaitingScan_);
-      awaiting_ = Awaiting::Nothing;
-    } else {
-      // Text without a key of its own (an input method, a composed character): the key that
-      // would carry it, as a character entered on the keypad with Alt has none.
-      kb.bufferOnly(ch, keyForCharacter(ch).scan);
-    }
+  for (char c : cp437(utf8))
+    if (c != 0) character(kb, static_cast<uint8_t>(c));
+}
+
+void KeyTranslator::character(Keyboard& kb, uint8_t ch) {
+  if (awaiting_ == Awaiting::Text) {
+    kb.bufferOnly(ch, awaitingScan_);
+    awaiting_ = Awaiting::Nothing;
+  } else {
+    // Text without a key of its own (an input method, a composed character): the key that
+    // would carry it, as a character entered on the keypad with Alt has none.
+    kb.bufferOnly(ch, keyForCharacter(ch).scan);
   }
 }
 
