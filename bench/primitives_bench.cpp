@@ -29,6 +29,18 @@ void BM_Circle(benchmark::State& state) {
 }
 BENCHMARK(BM_Circle)->Arg(10)->Arg(60);
 
+// A rim of the largest radius a data file can give, crossing the screen: only its part on the
+// screen is walked, so it costs about what a screen-sized circle does.
+void BM_HugeCircleAcrossTheScreen(benchmark::State& state) {
+  Pc pc = graphicsPc();
+  const bool arc = state.range(0) != 0;
+  int c = 0;
+  for (auto _ : state)
+    pc.circle(320, 240 + 2.68e8f, 2.68e8f, static_cast<float>(++c & 15),
+              arc ? std::optional<draw::ArcRange>(draw::ArcRange{1.5f, 1.6f}) : std::nullopt);
+}
+BENCHMARK(BM_HugeCircleAcrossTheScreen)->Arg(0)->Arg(1);
+
 void BM_PaintTheWholeScreen(benchmark::State& state) {
   Pc pc = graphicsPc();
   int c = 0;

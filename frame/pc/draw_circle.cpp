@@ -2,11 +2,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "frame/pc/draw.h"
 #include "frame/pc/draw_line.h"
 #include "frame/pc/draw_pixels.h"
+#include "frame/pc/draw_work.h"
 #include "frame/pc/ellipse_outline.h"
 
 namespace kliv::draw {
@@ -31,6 +33,39 @@ bool missesViewport(const Rect& vp, int x0, int y0, double rx, double ry) {
          deepInside(vp.x2, vp.y2);
 }
 
+// How far from an arc's exact end point its end pixel is looked for on an outline too large to
+// be walked whole. The exact end of the largest radius lies within a few dozen pixels of the
+// outline (single precision); only an end point moved by the coordinate clamp lies further, and
+// then there is no end pixel to plot.
+constexpr int kEndReach = 256;
+
+// The outline, or with arc its arc and the pixels nearest to the exact ends first and last, of an
+// ellipse too large to be walked whole: only the parts that can touch the viewport are walked,
+// giving the pixels of the whole walk there.
+int largeOutline(Video& v, int x0, int y0, double rx, double ry, uint8_t c, const ArcTest* arc, Offset first,
+                 Offset last) {
+  const Rect& vp = v.viewport;
+  const detail::Plotter plot(v);
+  const auto plotOffset = [&](const Offset& p) { return plot(x0 + p.dx, y0 - p.dy, c); };
+  // At most a few times the viewport's perimeter, whatever the radii.
+  std::vector<OutlinePixel> visible;
+  outlineWithin(rx, ry, static_cast<int64_t>(vp.x1) - x0, static_cast<int64_t>(vp.x2) - x0,
+                static_cast<int64_t>(y0) - vp.y2, static_cast<int64_t>(y0) - vp.y1, visible);
+  drawWork().bytesReserved += visible.capacity() * sizeof(OutlinePixel);
+  int written = 0;
+  for (const OutlinePixel& p : visible)
+    if (!arc || arc->contains(p.at)) written += plotOffset(p.at);
+  if (!arc) return written;
+  for (const Offset& end : {first, last}) {
+    // An end pixel lies within kEndReach of the exact end: none can reach a viewport further away.
+    const int64_t ex = static_cast<int64_t>(x0) + end.dx, ey = static_cast<int64_t>(y0) - end.dy;
+    if (ex + kEndReach < vp.x1 || ex - kEndReach > vp.x2 || ey + kEndReach < vp.y1 || ey - kEndReach > vp.y2)
+      continue;
+    if (const std::optional<Offset> nearest = nearestWithin(rx, ry, end, kEndReach)) written += plotOffset(*nearest);
+  }
+  return written;
+}
+
 }  // namespace
 
 int circle(Video& v, float cx, float cy, float r, float colour, std::optional<ArcRange> arc,
@@ -53,8 +88,10 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
   const bool wholeInside =
       reachX < 4096 && reachY < 4096 && plot.inside(x0 - reachX, y0 - reachY, x0 + reachX, y0 + reachY);
   const bool noOutline = !wholeInside && missesViewport(v.viewport, x0, y0, rx, ry);
+  const bool large = !walkedWhole(rx, ry);
   if (!arc) {
     if (noOutline) return 0;
+    if (large) return largeOutline(v, x0, y0, rx, ry, c, nullptr, {}, {});
     int written = 0;
     const std::vector<Offset>& all = *memoShape(rx, ry).outline;
     if (wholeInside && !plot.textBetween(y0 - reachY, y0 + reachY)) {
@@ -88,7 +125,10 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
   // exactly. Its ends are the outline pixels nearest to the exact end points, which the
   // outline's angle test may just miss. A radius line runs to the exact end point.
   const Offset first = pointAt(start), last = pointAt(end);
-  if (!noOutline) {
+  if (!noOutline && large) {
+    const ArcTest arcTest(rx, ry, start, end);
+    written += largeOutline(v, x0, y0, rx, ry, c, &arcTest, first, last);
+  } else if (!noOutline) {
     const Shape shape = memoShape(rx, ry, start, end);
     const std::vector<Offset>& all = *shape.outline;
     if (wholeInside && !plot.textBetween(y0 - reachY, y0 + reachY)) {

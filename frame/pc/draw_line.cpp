@@ -6,6 +6,7 @@
 #include "frame/pc/draw.h"
 #include "frame/pc/draw_line.h"
 #include "frame/pc/draw_pixels.h"
+#include "frame/pc/draw_work.h"
 
 namespace kliv::draw {
 
@@ -35,6 +36,7 @@ int segment(Video& v, int x1, int y1, int x2, int y2, uint8_t c) {
     last = std::min<int64_t>(last, static_cast<int64_t>(majorStart) - lo);
   }
   if (first > last) return 0;
+  drawWork().pixelsVisited += static_cast<uint64_t>(last - first + 1);
 
   const int64_t den = 2 * std::max<int64_t>(major, 1);
   int64_t num = 2 * first * minor + major;
@@ -88,6 +90,9 @@ int line(Video& v, float x1, float y1, float x2, float y2, float colour, int kin
       break;
     default: written = detail::segment(v, ax, ay, bx, by, c); break;
   }
+  if (kind == 1 || kind == 2)
+    drawWork().pixelsVisited += static_cast<uint64_t>(
+        std::max(0, std::min(bottom, v.viewport.y2) - std::max(top, v.viewport.y1) + 1));
   return written;
 }
 

@@ -5,6 +5,7 @@
 
 #include "frame/pc/draw.h"
 #include "frame/pc/draw_pixels.h"
+#include "frame/pc/draw_work.h"
 
 namespace kliv::draw {
 
@@ -17,7 +18,9 @@ namespace {
 class Marks {
  public:
   void resize(std::size_t pixels) {
-    if (bits_.size() * 64 < pixels) bits_.assign((pixels + 63) / 64, 0);
+    if (bits_.size() * 64 >= pixels) return;
+    bits_.assign((pixels + 63) / 64, 0);
+    drawWork().bytesReserved += bits_.size() * sizeof(uint64_t);
   }
   bool test(std::size_t i) const { return bits_[i / 64] >> (i % 64) & 1; }
   void setRun(std::size_t i, int n) {
@@ -60,7 +63,9 @@ int paint(Video& v, float x, float y, float paintColour, std::optional<float> bo
   // A pixel already of the paint colour is still passed through, so painted pixels are marked:
   // otherwise a region of the paint colour would be walked forever or stop the fill.
   Marks& done = marks(static_cast<std::size_t>(w) * v.height);
+  uint64_t tests = 0;
   const auto fillable = [&](int fx, int fy) {
+    ++tests;
     const std::size_t at = static_cast<std::size_t>(fy) * w + fx;
     return px[at] != border && !done.test(at);
   };
@@ -92,6 +97,8 @@ int paint(Video& v, float x, float y, float paintColour, std::optional<float> bo
     }
   }
   done.clear();
+  drawWork().pixelsVisited += tests;
+  drawWork().bytesReserved += stack.capacity() * sizeof(Seed);
   return written;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "frame/pc/draw_work.h"
 #include "frame/pc/numbers.h"
 
 namespace kliv::draw {
@@ -15,27 +16,24 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// One quadrant of the outline, from the top (0, B) to the right end (A, 0): each step goes to the
-// neighbour right, down or diagonal whose distance from the true ellipse is smallest, so the
-// outline is 8-connected whatever the radii. The four mirrored quadrants meet on the axes and
-// close the curve.
-std::vector<Offset> quadrant(double rx, double ry) {
-  const int a = roundToInt(rx), b = roundToInt(ry);
-  const double ax2 = rx * rx, by2 = ry * ry;
-  // The error of a pixel is |x^2 b^2 + y^2 a^2 - a^2 b^2|, scaled so that round radii give the
-  // familiar residual of x^2 + y^2 - r^2.
-  const auto error = [&](int x, int y) {
-    const double fx = static_cast<double>(x), fy = static_cast<double>(y);
-    return std::abs(fx * fx * by2 + fy * fy * ax2 - ax2 * by2);
-  };
-  std::vector<Offset> out;
-  out.reserve(static_cast<std::size_t>(a) + b + 1);
-  int x = 0, y = b;
-  out.push_back({x, y});
-  while (x < a || y > 0) {
+// One quadrant of the outline is walked from the top (0, B) to the right end (A, 0): each step
+// goes to the neighbour right, down or diagonal whose distance from the true ellipse is smallest,
+// so the outline is 8-connected whatever the radii. The four mirrored quadrants meet on the axes
+// and close the curve. The walk's next pixel depends on its current pixel alone, so a walk
+// started at any pixel of the outline goes on exactly as the whole walk does from there.
+class QuadrantWalk {
+ public:
+  QuadrantWalk(double rx, double ry)
+      : rx_(rx), ry_(ry), a_(roundToInt(rx)), b_(roundToInt(ry)), ax2_(rx * rx), by2_(ry * ry) {}
+  int a() const { return a_; }
+  int b() const { return b_; }
+  bool atEnd(const Offset& p) const { return p.dx >= a_ && p.dy <= 0; }
+  void step(Offset& p) const {
+    int& x = p.dx;
+    int& y = p.dy;
     if (y == 0) {
       ++x;
-    } else if (x == a) {
+    } else if (x == a_) {
       --y;
     } else {
       const double right = error(x + 1, y), down = error(x, y - 1), diagonal = error(x + 1, y - 1);
@@ -48,8 +46,121 @@ std::vector<Offset> quadrant(double rx, double ry) {
         --y;
       }
     }
-    out.push_back({x, y});
   }
+  // A pixel of the walk at most a few dozen steps before its first pixel with x >= x1 and y <= y1.
+  Offset startBefore(int64_t x1, int64_t y1) const;
+
+ private:
+  // The signed residual x^2 b^2 + y^2 a^2 - a^2 b^2, scaled so that round radii give the familiar
+  // x^2 + y^2 - r^2; the walk goes by its magnitude. It never falls as x or y grow.
+  double residual(int x, int y) const {
+    const double fx = static_cast<double>(x), fy = static_cast<double>(y);
+    return fx * fx * by2_ + fy * fy * ax2_ - ax2_ * by2_;
+  }
+  double error(int x, int y) const { return std::abs(residual(x, y)); }
+  // Where the true curve crosses column x and row y.
+  double curveY(double x) const { return ry_ * std::sqrt(std::max(0.0, 1 - (x / rx_) * (x / rx_))); }
+  double curveX(double y) const { return rx_ * std::sqrt(std::max(0.0, 1 - (y / ry_) * (y / ry_))); }
+  // Whether the curve falls by at most one row per column there.
+  bool flat(double x, double y) const { return x * by2_ <= y * ax2_; }
+  // The pixel of a column or of a row nearest to the curve by the walk's own measure. Where the
+  // curve is flat the walk passes the nearest pixel of each column, where it is steep that of
+  // each row: started there it joins the whole walk within a step.
+  int nearestInColumn(int x) const;
+  int nearestInRow(int y) const;
+
+  double rx_, ry_;
+  int a_, b_;
+  double ax2_, by2_;
+};
+
+// Steps walked before a box, so that a start a step or two off the walk has joined it there.
+constexpr int kLeadIn = 64;
+
+int QuadrantWalk::nearestInColumn(int x) const {
+  int y = std::clamp(roundToInt(curveY(x)), 0, b_);
+  while (y > 0 && residual(x, y - 1) >= 0) --y;
+  while (y < b_ && residual(x, y) < 0) ++y;
+  int best = y;
+  for (int c = std::max(0, y - 2); c <= std::min(b_, y + 2); ++c)
+    if (error(x, c) < error(x, best) || (error(x, c) == error(x, best) && c < best)) best = c;
+  return best;
+}
+
+int QuadrantWalk::nearestInRow(int y) const {
+  int x = std::clamp(roundToInt(curveX(y)), 0, a_);
+  while (x > 0 && residual(x - 1, y) >= 0) --x;
+  while (x < a_ && residual(x, y) < 0) ++x;
+  int best = x;
+  for (int c = std::max(0, x - 2); c <= std::min(a_, x + 2); ++c)
+    if (error(c, y) < error(best, y) || (error(c, y) == error(best, y) && c > best)) best = c;
+  return best;
+}
+
+Offset QuadrantWalk::startBefore(int64_t x1, int64_t y1) const {
+  const Offset first{0, b_};
+  // A straight outline: every pixel of the line is on the walk.
+  if (b_ == 0) return {static_cast<int>(std::clamp<int64_t>(x1 - 1, 0, a_)), 0};
+  if (a_ == 0) return {0, static_cast<int>(std::clamp<int64_t>(y1 + 1, 0, b_))};
+  if (x1 <= 0 && y1 >= b_) return first;
+  const int column1 = static_cast<int>(std::clamp<int64_t>(x1, 0, a_));
+  const int row1 = static_cast<int>(std::clamp<int64_t>(y1, 0, b_));
+  // Where the curve enters the corner x >= x1, y <= y1: at column x1, unless it is still above
+  // row y1 there (the walk starts on row b, so it is never above a row y1 >= b).
+  double ex = column1, ey = curveY(ex);
+  if (x1 <= 0 || (y1 < b_ && ey > y1)) {
+    ey = row1;
+    ex = curveX(ey);
+  }
+  if (flat(ex, ey)) {
+    // One pixel per column here, the nearest one: the first column at or past x1 whose nearest
+    // pixel lies at or below row y1 is where the walk enters.
+    int lo = column1, hi = a_;
+    while (lo < hi) {
+      const int mid = lo + (hi - lo) / 2;
+      if (nearestInColumn(mid) <= y1)
+        hi = mid;
+      else
+        lo = mid + 1;
+    }
+    const int x = lo - kLeadIn;
+    if (x <= 0) return first;
+    return {x, nearestInColumn(x)};
+  }
+  // One pixel per row here: the last row at or below y1 whose nearest pixel lies at or past
+  // column x1.
+  int lo = 0, hi = row1;
+  while (lo < hi) {
+    const int mid = hi - (hi - lo) / 2;
+    if (nearestInRow(mid) >= x1)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  const int y = lo + kLeadIn;
+  if (y >= b_) return first;
+  const double rowX = curveX(y);
+  if (flat(rowX, y)) {
+    // Back above the steep part: start in a column there.
+    const int x = static_cast<int>(std::floor(rowX));
+    if (x <= 0) return first;
+    return {x, nearestInColumn(x)};
+  }
+  return {nearestInRow(y), y};
+}
+
+std::vector<Offset> quadrant(double rx, double ry) {
+  const QuadrantWalk walk(rx, ry);
+  std::vector<Offset> out;
+  out.reserve(static_cast<std::size_t>(walk.a()) + walk.b() + 1);
+  Offset p{0, walk.b()};
+  out.push_back(p);
+  while (!walk.atEnd(p)) {
+    walk.step(p);
+    out.push_back(p);
+  }
+  drawWork().pixelsVisited += out.size();
+  drawWork().bytesReserved += out.capacity() * sizeof(Offset);
   return out;
 }
 
@@ -188,6 +299,7 @@ std::vector<Offset> ellipseOutline(double rx, double ry) {
     if (p.dx != 0 && p.dy != 0) all.push_back({-p.dx, -p.dy});
   for (const Offset& p : q)
     if (p.dy != 0) all.push_back({p.dx, -p.dy});
+  drawWork().bytesReserved += all.capacity() * sizeof(Offset);
   return all;
 }
 
@@ -196,26 +308,36 @@ std::vector<uint32_t> arcMembersByAngle(const std::vector<Offset>& outline, doub
   std::vector<uint32_t> in;
   for (std::size_t i = 0; i < outline.size(); ++i)
     if (inArc(angleOf(outline[i], rx, ry), start, end)) in.push_back(static_cast<uint32_t>(i));
+  drawWork().pixelsVisited += outline.size();
   return in;
 }
 
+ArcTest::ArcTest(double rx, double ry, float start, float end)
+    : rx_(rx),
+      ry_(ry),
+      start_(start),
+      end_(end),
+      // Ends beyond a full turn never meet the 0..2pi of an angle the way they meet the stand-in.
+      byAngle_(!(start >= 0 && start < kTwoPi && end >= 0 && end < kTwoPi)),
+      s_(diamondAngle(std::sin(static_cast<double>(start)), std::cos(static_cast<double>(start)))),
+      e_(diamondAngle(std::sin(static_cast<double>(end)), std::cos(static_cast<double>(end)))),
+      sx_(1 / std::max(rx, 1e-9)),
+      sy_(1 / std::max(ry, 1e-9)) {}
+
+bool ArcTest::contains(const Offset& p) const {
+  if (byAngle_) return inArc(angleOf(p, rx_, ry_), start_, end_);
+  // The stand-in scales like the angle's own arguments: dy / ry and dx / rx.
+  const double d = diamondAngle(p.dy * sy_, p.dx * sx_);
+  return std::abs(d - s_) < kNearEnd || std::abs(d - e_) < kNearEnd ? inArc(angleOf(p, rx_, ry_), start_, end_)
+                                                                     : inArc(d, s_, e_);
+}
+
 std::vector<uint32_t> arcMembers(const std::vector<Offset>& outline, double rx, double ry, float start, float end) {
-  // Ends beyond a full turn never meet the 0..2pi of an angle the way they meet the stand-in.
-  if (!(start >= 0 && start < kTwoPi && end >= 0 && end < kTwoPi))
-    return arcMembersByAngle(outline, rx, ry, start, end);
-  const double s = diamondAngle(std::sin(static_cast<double>(start)), std::cos(static_cast<double>(start)));
-  const double e = diamondAngle(std::sin(static_cast<double>(end)), std::cos(static_cast<double>(end)));
-  const double sx = 1 / std::max(rx, 1e-9), sy = 1 / std::max(ry, 1e-9);
+  const ArcTest arc(rx, ry, start, end);
   std::vector<uint32_t> in;
-  for (std::size_t i = 0; i < outline.size(); ++i) {
-    const Offset& p = outline[i];
-    // The stand-in scales like the angle's own arguments: dy / ry and dx / rx.
-    const double d = diamondAngle(p.dy * sy, p.dx * sx);
-    const bool member = std::abs(d - s) < kNearEnd || std::abs(d - e) < kNearEnd
-                            ? inArc(angleOf(p, rx, ry), start, end)
-                            : inArc(d, s, e);
-    if (member) in.push_back(static_cast<uint32_t>(i));
-  }
+  for (std::size_t i = 0; i < outline.size(); ++i)
+    if (arc.contains(outline[i])) in.push_back(static_cast<uint32_t>(i));
+  drawWork().pixelsVisited += outline.size();
   return in;
 }
 
@@ -227,6 +349,64 @@ Offset nearestOnOutline(const std::vector<Offset>& outline, Offset exact) {
                    static_cast<long>(p.dy - exact.dy) * (p.dy - exact.dy);
     if (bestDistance < 0 || d < bestDistance) best = p, bestDistance = d;
   }
+  drawWork().pixelsVisited += outline.size();
+  return best;
+}
+
+bool walkedWhole(double rx, double ry) {
+  // A quadrant has at most a + b + 1 pixels: four of them stay within the memo's bound.
+  return static_cast<int64_t>(roundToInt(rx)) + roundToInt(ry) + 1 <= static_cast<int64_t>(kLargestKept / 4);
+}
+
+void outlineWithin(double rx, double ry, int64_t dx1, int64_t dx2, int64_t dy1, int64_t dy2,
+                   std::vector<OutlinePixel>& out) {
+  const QuadrantWalk walk(rx, ry);
+  uint64_t steps = 0;
+  // The quadrant copies in outline order, each without the axis pixels an earlier one holds.
+  struct Copy {
+    int sx, sy, minX, minY;
+  };
+  constexpr Copy kCopies[] = {{1, 1, 0, 0}, {-1, 1, 1, 0}, {-1, -1, 1, 1}, {1, -1, 0, 1}};
+  for (int copy = 0; copy < 4; ++copy) {
+    const Copy& c = kCopies[copy];
+    // The box in the quadrant's own coordinates.
+    const int64_t x1 = std::max<int64_t>(c.minX, c.sx > 0 ? dx1 : -dx2);
+    const int64_t x2 = std::min<int64_t>(walk.a(), c.sx > 0 ? dx2 : -dx1);
+    const int64_t y1 = std::max<int64_t>(c.minY, c.sy > 0 ? dy1 : -dy2);
+    const int64_t y2 = std::min<int64_t>(walk.b(), c.sy > 0 ? dy2 : -dy1);
+    if (x1 > x2 || y1 > y2) continue;
+    // The walk moves right and down only: once inside the box's corner x >= x1, y <= y2 it stays
+    // there, and once it has left the box it never comes back.
+    Offset p = walk.startBefore(x1, y2);
+    while (!(p.dx >= x1 && p.dy <= y2)) {
+      walk.step(p);
+      ++steps;
+    }
+    while (p.dx <= x2 && p.dy >= y1) {
+      out.push_back({{c.sx * p.dx, c.sy * p.dy}, copy});
+      if (walk.atEnd(p)) break;
+      walk.step(p);
+      ++steps;
+    }
+  }
+  drawWork().pixelsVisited += steps;
+}
+
+std::optional<Offset> nearestWithin(double rx, double ry, Offset exact, int reach) {
+  // Every pixel outside the box lies further than reach; inside it the first of equals in
+  // outline order wins, as in nearestOnOutline, and outlineWithin gives them in that order.
+  std::vector<OutlinePixel> near;
+  outlineWithin(rx, ry, static_cast<int64_t>(exact.dx) - reach, static_cast<int64_t>(exact.dx) + reach,
+                static_cast<int64_t>(exact.dy) - reach, static_cast<int64_t>(exact.dy) + reach, near);
+  drawWork().bytesReserved += near.capacity() * sizeof(OutlinePixel);
+  std::optional<Offset> best;
+  int64_t bestDistance = -1;
+  for (const OutlinePixel& p : near) {
+    const int64_t ddx = static_cast<int64_t>(p.at.dx) - exact.dx, ddy = static_cast<int64_t>(p.at.dy) - exact.dy;
+    const int64_t d = ddx * ddx + ddy * ddy;
+    if (bestDistance < 0 || d < bestDistance) best = p.at, bestDistance = d;
+  }
+  if (bestDistance > static_cast<int64_t>(reach) * reach) return std::nullopt;
   return best;
 }
 
@@ -239,7 +419,13 @@ Offset nearestOnShape(const Shape& shape, Offset exact) {
   return nearestOnOutline(*shape.outline, exact);
 }
 
+namespace {
+const std::vector<Offset> kNoOutline;
+const std::vector<uint32_t> kNoArc;
+}  // namespace
+
 Shape memoShape(double rx, double ry) {
+  if (!walkedWhole(rx, ry)) return {&kNoOutline, nullptr, nullptr};
   Memo& m = memo();
   m.trim();
   const ShapeKey key = keyOf(rx, ry);
@@ -252,6 +438,7 @@ Shape memoShape(double rx, double ry) {
 }
 
 Shape memoShape(double rx, double ry, float start, float end) {
+  if (!walkedWhole(rx, ry)) return {&kNoOutline, &kNoArc, nullptr};
   Memo& m = memo();
   m.trim();
   const ShapeKey key = keyOf(rx, ry, start, end);

@@ -1,0 +1,22 @@
+// What the rasteriser did on this thread: outline, line and fill pixels it looked at and the bytes
+// it reserved for them. A shape's cost must be bounded by the screen, never by the numbers of a
+// data file; tests read these counts to check that without timing anything.
+#pragma once
+
+#include <cstdint>
+
+namespace kliv::draw {
+
+struct DrawWork {
+  uint64_t pixelsVisited = 0;  // outline steps, line steps, box rows, fill tests
+  uint64_t bytesReserved = 0;  // buffers sized for one shape
+};
+
+// Per thread, so that games copied onto several threads count apart. Added to once per shape,
+// not per pixel: the drawing loops stay free of it.
+inline DrawWork& drawWork() {
+  thread_local DrawWork work;
+  return work;
+}
+
+}  // namespace kliv::draw
