@@ -1,6 +1,7 @@
 // plopp: the closing sequence that kliv plays after its last level.
 #include <unistd.h>
 
+#include <exception>
 #include <iostream>
 
 #include "closing/command_line.h"
@@ -34,5 +35,8 @@ int main(int argc, char** argv) {
     return kliv::runPlopp(*plopp, options->commandTail, std::cerr);
   } catch (const kliv::ProgramEnd& end) {
     return end.status;  // the host gave up before the program started
+  } catch (const std::exception& e) {
+    std::cerr << "plopp: " << e.what() << "\n";
+    return kliv::kPloppFailedStatus;
   }
 }

@@ -1,5 +1,7 @@
 #include "closing/run_plopp.h"
 
+#include <exception>
+
 #include "closing/closing_screen.h"
 #include "closing/command_line.h"
 #include "closing/night_sequence.h"
@@ -26,6 +28,10 @@ int runPlopp(Plopp& p, std::string_view tail, std::ostream& errors) {
     return end.status;
   } catch (const RuntimeFailure& failure) {
     errors << "plopp: " << failure.cause << "\n";
+    return kPloppFailedStatus;
+  } catch (const std::exception& e) {
+    // What the library throws is a failure like any other: the same report, never an abort.
+    errors << "plopp: " << e.what() << "\n";
     return kPloppFailedStatus;
   }
 }

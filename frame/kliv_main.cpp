@@ -1,4 +1,5 @@
 // kliv: a bubble on a long journey.
+#include <exception>
 #include <iostream>
 
 #include "frame/control.h"
@@ -25,5 +26,8 @@ int main(int argc, char** argv) {
     return kliv::runKliv(*program);
   } catch (const kliv::ProgramEnd& end) {
     return end.status;  // the host gave up before the program started
+  } catch (const std::exception& e) {
+    std::cerr << "kliv: " << e.what() << "\n";  // before the game runs, or in a host's last words
+    return 1;
   }
 }

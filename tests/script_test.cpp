@@ -1,6 +1,7 @@
 // Input scripts: the parser, and scripts driving a bare Pc through the headless host.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -123,7 +124,7 @@ TEST(ScriptParser, BadLinesAreNamedWithTheirLineNumber) {
 TEST(ScriptParser, MissingFileIsAnError) {
   std::string error;
   EXPECT_FALSE(loadScript("/nonexistent/dir/s.txt", error).has_value());
-  EXPECT_EQ(error, "/nonexistent/dir/s.txt: cannot be read");
+  EXPECT_EQ(error, "/nonexistent/dir/s.txt: not found");
 }
 
 // ---------------------------------------------------------------- runs on a bare Pc
@@ -255,6 +256,67 @@ TEST(ScriptHandoff, AKeyStillToBeReleasedKeepsItsSteeringInTheOtherProgram) {
   EXPECT_EQ(there.keyboard.latestScan, 71 + 128);
 }
 
+// Scripts and hand-off files are read like data files: a regular file of bounded size, or one
+// clear line naming it. A device would grow the memory without end, a fifo would wait for ever, a
+// directory used to give an empty script and status 0.
+TEST(ScriptInputs, WhatIsNoRegularFileIsRefusedByName) {
+  const fs::path fifo = fs::temp_directory_path() / ("kliv_fifo_" + std::to_string(::getpid()));
+  fs::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& input : {fs::temp_directory_path(), fs::path("/dev/zero"), fifo}) {
+    std::string error;
+    EXPECT_FALSE(loadScript(input.string(), error));
+    EXPECT_EQ(error, input.string() + ": is not a regular file");
+    error.clear();
+    EXPECT_FALSE(readHandoff(input.string(), error));
+    EXPECT_EQ(error, input.string() + ": is not a regular file");
+  }
+  fs::remove(fifo);
+}
+
+// Times in a hand-off file are range-checked: values near the ends of int64 would overflow the
+// clock arithmetic of the program that reads them.
+TEST(ScriptInputs, HandoffNumbersOutsideTheirRangesAreBadLines) {
+  const fs::path file = fs::temp_directory_path() / ("kliv_handoff_ranges_" + std::to_string(::getpid()));
+  const char* lines[] = {
+      "time-of-day 9223372036854775807", "time-of-day -1",        "time-of-day 86400000000000",
+      "tone-offset 9223372036854775807", "tone-offset -5",        "elapsed 9223372036854775807",
+      "elapsed -9223372036854775808",    "resume-at 9223372036854775807", "waiting 1 0 9223372036854775807",
+      "key 9223372036854775807 1 30 97 0", "stop-after nan",       "stop-after 1e300",
+      "end-status 256",                  "time-of-day 12abc",
+  };
+  for (const char* line : lines) {
+    std::ofstream(file) << line << "\n";
+    std::string error;
+    EXPECT_FALSE(readHandoff(file.string(), error)) << line;
+    EXPECT_EQ(error, file.string() + ": bad line '" + line + "'");
+  }
+  std::ofstream(file) << "time-of-day 43200000000000\nelapsed 1000000000000000000\nresume-at -5\n";
+  std::string error;
+  const std::optional<Handoff> fine = readHandoff(file.string(), error);
+  ASSERT_TRUE(fine) << error;
+  EXPECT_EQ(fine->timeOfDay, 43'200'000'000'000);
+  EXPECT_EQ(fine->elapsed, 1'000'000'000'000'000'000);
+  fs::remove(file);
+}
+
+TEST(ScriptInputs, AToneLogThatCannotBeWrittenEndsTheRunNamingIt) {
+  Pc pc;
+  HeadlessSetup setup;
+  setup.tonesPath = "/dev/full";
+  setup.toneLog = std::make_unique<std::ofstream>("/dev/full");
+  HeadlessHost host(pc, std::move(setup));
+  ::testing::internal::CaptureStderr();
+  int status = -1;
+  try {
+    pc.playTone(440, 1);
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  }
+  EXPECT_EQ(status, kOutputFailedStatus);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kliv: /dev/full: cannot be written\n");
+}
+
 TEST_F(ScriptRun, WaitTextGoesOnAsSoonAsTheTextIsShown) {
   pc.setMode(DisplayMode::Text80x25);
   start("wait-text \"Gr\xC3\xBC\xC3\x9F" "e\" 10\ndown B\nwait 1\n");
@@ -354,13 +416,26 @@ TEST_F(ScriptRun, QuitEndsTheRunWithStatusZeroAndNothingAfterItRuns) {
   EXPECT_FALSE(pc.keyboard.waiting());
 }
 
-TEST_F(ScriptRun, StopAfterEndsTheRunWithStatusZero) {
-  start("wait 100\n", 5);
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(runTo(4.99), std::nullopt);
-  EXPECT_EQ(runTo(6), 0);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("stopped after 5 virtual seconds"), std::string::npos);
-  EXPECT_LE(pc.now, 5001 * kMs);
+TEST_F(ScriptRun, StopAfterWithCommandsLeftIsNotAPass) {
+  // Cut off in a wait, before a command, and in a wait for text: each says where it stood.
+  struct Case {
+    const char* script;
+    const char* stood;
+  } cases[] = {
+      {"wait 100\n", "t.txt:1: wait 100"},
+      {"wait 1\nexpect-text \"nie\"\n", "t.txt:1: wait 1"},
+      {"wait-text \"nie da\" 50\nquit\n", "t.txt:1: wait-text \"nie da\" 50"},
+  };
+  for (const Case& c : cases) {
+    pc = Pc{};
+    start(c.script, 0.5);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runTo(6), kScriptCutOffStatus) << c.script;
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("stopped after 0.5 virtual seconds"), std::string::npos) << err;
+    EXPECT_NE(err.find(std::string("the script stood at ") + c.stood), std::string::npos) << err;
+    EXPECT_LE(pc.now, 501 * kMs);
+  }
 }
 
 TEST_F(ScriptRun, TonesAndTheBellAreLoggedWithTheirVirtualStart) {
@@ -408,7 +483,7 @@ TEST_F(ScriptRun, ShotWritesThePictureWithItsBorderAndAFailedShotFailsTheRun) {
   pc.setMode(DisplayMode::High640x480);
   start("shot " + (dir / "a.png").string() + "\nshot " + (dir / "missing" / "b.png").string() + "\n");
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(runTo(1), kScriptFailedStatus);
+  EXPECT_EQ(runTo(1), kOutputFailedStatus) << "a shot that cannot be written is no failed expectation";
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(pngSize(dir / "a.png"), (std::pair<uint32_t, uint32_t>{640 + 32, 480 + 32}));
   EXPECT_NE(err.find("t.txt:2: shot "), std::string::npos) << err;
@@ -643,7 +718,7 @@ TEST(MakeHost, PreparesThePcAndRefusesAWindowItDoesNotHave) {
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.status, kScriptInvalidStatus);
   }
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "plopp: /nonexistent/s.txt: cannot be read\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "plopp: /nonexistent/s.txt: not found\n");
 #ifndef KLIV_TEST_HAVE_WINDOW
   o = parse({}, error);
   ::testing::internal::CaptureStderr();

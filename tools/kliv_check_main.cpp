@@ -27,7 +27,7 @@ Options:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int runTool(int argc, char** argv) {
   using namespace kliv::tools;
   const ToolUsage usage{"kliv-check", kUsage};
   const CommandLine line = parseCommandLine(argc, argv, {});
@@ -47,3 +47,5 @@ int main(int argc, char** argv) {
   }
   return anyError ? 1 : 0;
 }
+
+int main(int argc, char** argv) { return kliv::tools::guardedMain("kliv-check", runTool, argc, argv); }

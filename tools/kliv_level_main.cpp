@@ -35,7 +35,7 @@ Options:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int runTool(int argc, char** argv) {
   using namespace kliv::tools;
   const ToolUsage usage{"kliv-level", kUsage};
   const CommandLine line = parseCommandLine(argc, argv, {{"--codes"}, {{"-o", "a file name"}}});
@@ -67,3 +67,5 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+
+int main(int argc, char** argv) { return kliv::tools::guardedMain("kliv-level", runTool, argc, argv); }

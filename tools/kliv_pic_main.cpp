@@ -23,7 +23,7 @@ Options:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int runTool(int argc, char** argv) {
   using namespace kliv::tools;
   const ToolUsage usage{"kliv-pic", kUsage};
   const CommandLine line = parseCommandLine(argc, argv, {{}, {{"-o", "a file name"}}});
@@ -48,3 +48,5 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+
+int main(int argc, char** argv) { return kliv::tools::guardedMain("kliv-pic", runTool, argc, argv); }

@@ -77,7 +77,7 @@ kliv::RunStop recordingStop() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int runTool(int argc, char** argv) {
   std::string error;
   std::optional<kliv::HostOptions> options = kliv::parseHostOptions(argc, argv, error);
   if (!options) {
@@ -117,3 +117,5 @@ int main(int argc, char** argv) {
     return e.status;  // the host gave up before the level began
   }
 }
+
+int main(int argc, char** argv) { return kliv::tools::guardedMain("kliv-record", runTool, argc, argv); }

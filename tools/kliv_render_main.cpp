@@ -22,7 +22,7 @@ Options:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int runTool(int argc, char** argv) {
   using namespace kliv::tools;
   const ToolUsage usage{"kliv-render", kUsage};
   const CommandLine line = parseCommandLine(argc, argv, {{"--hash"}, {{"-o", "a file name"}}});
@@ -52,3 +52,5 @@ int main(int argc, char** argv) {
   if (hash) std::cout << "fnv1a64 " << hex64(fnv1a64(screen)) << "\n";
   return 0;
 }
+
+int main(int argc, char** argv) { return kliv::tools::guardedMain("kliv-render", runTool, argc, argv); }

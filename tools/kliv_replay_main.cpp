@@ -1,15 +1,15 @@
 // kliv-replay: plays a level's solution recording headless and says how the attempt ended.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "frame/pc/read_file.h"
 #include "tools/play/play_tool.h"
 #include "tools/play/replay_run.h"
 #include "tools/tool_args.h"
+#include "tools/tool_files.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr const char* kUsage =
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int runTool(int argc, char** argv) {
   using namespace kliv::tools;
   const ToolUsage usage{"kliv-replay", kUsage};
   const CommandLine line = parseCommandLine(argc, argv, {{}, {{"--trace", "a file name"}, {"--data", "a directory"}}});
@@ -35,12 +35,12 @@ int main(int argc, char** argv) {
 
   std::optional<std::vector<uint8_t>> recording;
   if (line.words.size() == 2) {
-    std::ifstream in(line.words[1], std::ios::binary);
-    if (!in) {
-      std::cerr << "kliv-replay: cannot read " << line.words[1] << "\n";
+    const kliv::FileRead read = kliv::readRegularFile(line.words[1], kliv::tools::kLargestToolInput);
+    if (!read.ok()) {
+      std::cerr << "kliv-replay: " << line.words[1] << ": " << read.error << "\n";
       return kFailed;
     }
-    recording.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    recording = read.bytes;
   }
   std::FILE* trace = nullptr;
   if (!tracePath.empty()) {
@@ -61,3 +61,5 @@ int main(int argc, char** argv) {
   }
   return status;
 }
+
+int main(int argc, char** argv) { return kliv::tools::guardedMain("kliv-replay", runTool, argc, argv); }

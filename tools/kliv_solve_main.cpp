@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "frame/pc/read_file.h"
 #include "tools/play/pilot.h"
 #include "tools/play/play_tool.h"
 #include "tools/play/replay_run.h"
 #include "tools/tool_args.h"
+#include "tools/tool_files.h"
 
 namespace {
 
@@ -21,9 +23,14 @@ constexpr const char* kUsage =
     "exit point comes last by itself) and writes the recording if the bubble reaches\n"
     "the exit. Exit status 0 only then.\n";
 
-std::optional<std::vector<kliv::tools::Waypoint>> readRoute(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return std::nullopt;
+// The route, or nullopt with the reason in error.
+std::optional<std::vector<kliv::tools::Waypoint>> readRoute(const std::string& path, std::string& error) {
+  const kliv::FileRead read = kliv::readRegularFile(path, kliv::tools::kLargestToolInput);
+  if (!read.ok()) {
+    error = read.error;
+    return std::nullopt;
+  }
+  std::istringstream in(std::string(read.bytes.begin(), read.bytes.end()));
   std::vector<kliv::tools::Waypoint> route;
   std::string line;
   while (std::getline(in, line)) {
@@ -37,7 +44,7 @@ std::optional<std::vector<kliv::tools::Waypoint>> readRoute(const std::string& p
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int runTool(int argc, char** argv) {
   using namespace kliv::tools;
   const ToolUsage usage{"kliv-solve", kUsage};
   const CommandLine line = parseCommandLine(
@@ -51,9 +58,10 @@ int main(int argc, char** argv) {
   const std::optional<int> level = levelNumber(line.words[0]);
   if (!level) return usage.wrongShowingUsage();
   const std::string& routePath = line.words[1];
-  const auto route = readRoute(routePath);
+  std::string routeError;
+  const auto route = readRoute(routePath, routeError);
   if (!route) {
-    std::cerr << "kliv-solve: cannot read " << routePath << "\n";
+    std::cerr << "kliv-solve: " << routePath << ": " << routeError << "\n";
     return kFailed;
   }
   return runOnPreparedProgram("kliv-solve", line.value("--data"), [&](kliv::Program& p) {
@@ -71,3 +79,5 @@ int main(int argc, char** argv) {
     return kReached;
   });
 }
+
+int main(int argc, char** argv) { return kliv::tools::guardedMain("kliv-solve", runTool, argc, argv); }

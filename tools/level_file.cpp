@@ -36,8 +36,13 @@ std::string upper(std::string s) {
 std::optional<LevelFileLocation> locateLevelFile(const fs::path& file, std::string& error) {
   std::error_code ec;
   const fs::path full = fs::absolute(file, ec);
-  if (ec || !fs::is_regular_file(full, ec)) {
+  const fs::file_status status = fs::status(full, ec);
+  if (ec || !fs::exists(status)) {
     error = file.string() + ": no such file";
+    return std::nullopt;
+  }
+  if (!fs::is_regular_file(status)) {
+    error = file.string() + ": is not a regular file";
     return std::nullopt;
   }
   const std::string name = upper(full.filename().string());

@@ -65,6 +65,12 @@ bool writeRows(png_structp png, png_infop info, std::FILE* f, const IndexedImage
 }  // namespace
 
 std::optional<IndexedImage> readIndexedPng(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    error = file.string() + ": is not a regular file";  // a device or fifo is never read
+    return std::nullopt;
+  }
   FilePtr f(std::fopen(file.string().c_str(), "rb"));
   if (!f) {
     error = file.string() + ": cannot be opened";

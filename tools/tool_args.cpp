@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
+
+#include "frame/pc/transfer.h"
 
 namespace kliv::tools {
 
@@ -59,6 +62,19 @@ std::optional<int> levelNumber(const std::string& word) {
   const long level = std::strtol(word.c_str(), &end, 10);
   if (*end != '\0' || level < 0 || level > 9999) return std::nullopt;
   return static_cast<int>(level);
+}
+
+int guardedMain(std::string_view tool, int (*body)(int, char**), int argc, char** argv) {
+  try {
+    return body(argc, argv);
+  } catch (const RuntimeFailure& f) {
+    std::cerr << tool << ": " << f.cause << "\n";
+  } catch (const ProgramEnd& e) {
+    return e.status;
+  } catch (const std::exception& e) {
+    std::cerr << tool << ": " << e.what() << "\n";
+  }
+  return 1;
 }
 
 }  // namespace kliv::tools

@@ -47,6 +47,11 @@ struct ToolUsage {
   int wrongShowingUsage() const;
 };
 
+// Runs a tool's main body so that nothing thrown ends it in an abort: whatever escapes (a library
+// exception, a run-time failure of the game) is one line "tool: what" on standard error and
+// status 1; a program end keeps its status.
+int guardedMain(std::string_view tool, int (*body)(int, char**), int argc, char** argv);
+
 // A level number as the programs name their files: a whole number 0..9999.
 std::optional<int> levelNumber(const std::string& word);
 

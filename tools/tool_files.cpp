@@ -1,18 +1,16 @@
 #include "tools/tool_files.h"
 
 #include <fstream>
-#include <iterator>
 
+#include "frame/pc/read_file.h"
 #include "tools/source_text.h"
 
 namespace kliv::tools {
 
 std::string readWholeFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SourceError(file.string() + ": cannot be read");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw SourceError(file.string() + ": read error");
-  return bytes;
+  const FileRead read = readRegularFile(file, kLargestToolInput);
+  if (!read.ok()) throw SourceError(file.string() + ": " + read.error);
+  return std::string(read.bytes.begin(), read.bytes.end());
 }
 
 void writeWholeFile(const std::filesystem::path& file, std::string_view bytes) {

@@ -1,7 +1,10 @@
 #include "frame/host/handoff.h"
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
+
+#include "frame/pc/read_file.h"
 
 namespace kliv {
 
@@ -30,12 +33,32 @@ bool writeHandoff(const std::string& path, const Handoff& h, std::string& error)
   return true;
 }
 
+namespace {
+
+// Virtual times and offsets in the file: far beyond any run (the longest is 1e9 s), and far from
+// the ends of int64, so that nothing computed from them can overflow.
+constexpr int64_t kLongestTime = 1'000'000'000'000'000'000;  // 1e9 s in ns
+constexpr int64_t kDay = 86'400'000'000'000;
+
+template <class T>
+bool readIn(std::istringstream& v, T& out, T lo, T hi) {
+  T value{};
+  if (!(v >> value) || !(value >= lo && value <= hi)) return false;  // a NaN fails too
+  out = value;
+  return true;
+}
+
+}  // namespace
+
 std::optional<Handoff> readHandoff(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot be read";
+  // The file is a few lines; anything else at that path is not one.
+  constexpr std::uintmax_t kLargestHandoff = 1u << 20;
+  const FileRead read = readRegularFile(path, kLargestHandoff);
+  if (!read.ok()) {
+    error = path + ": " + read.error;
     return std::nullopt;
   }
+  std::istringstream in(std::string(read.bytes.begin(), read.bytes.end()));
   Handoff h;
   std::string line;
   while (std::getline(in, line)) {
@@ -49,31 +72,35 @@ std::optional<Handoff> readHandoff(const std::string& path, std::string& error) 
     } else if (name == "tones") {
       h.tonesFile = rest;
     } else if (name == "time-of-day") {
-      ok = static_cast<bool>(v >> h.timeOfDay);
+      ok = readIn<int64_t>(v, h.timeOfDay, 0, kDay - 1);
     } else if (name == "tone-offset") {
-      ok = static_cast<bool>(v >> h.toneOffset);
+      ok = readIn<int64_t>(v, h.toneOffset, 0, kLongestTime);
     } else if (name == "stop-after") {
-      ok = static_cast<bool>(v >> h.stopAfter);
+      ok = readIn<double>(v, h.stopAfter, 0, 1e9);
     } else if (name == "elapsed") {
-      ok = static_cast<bool>(v >> h.elapsed);
+      ok = readIn<int64_t>(v, h.elapsed, 0, kLongestTime);
     } else if (name == "end-status") {
-      ok = static_cast<bool>(v >> h.endStatus);
+      ok = readIn<int>(v, h.endStatus, -1, 255);
     } else if (name == "next") {
-      ok = static_cast<bool>(v >> h.runner.next);
+      ok = readIn<std::size_t>(v, h.runner.next, 0, 1u << 24);
     } else if (name == "resume-at") {
-      ok = static_cast<bool>(v >> h.runner.resumeAt);
+      ok = readIn<int64_t>(v, h.runner.resumeAt, -kLongestTime, kLongestTime);
     } else if (name == "waiting") {
-      ok = static_cast<bool>(v >> h.runner.waiting >> h.runner.waitingFor >> h.runner.waitDeadline);
+      ok = readIn<bool>(v, h.runner.waiting, false, true) &&
+           readIn<std::size_t>(v, h.runner.waitingFor, 0, 1u << 24) &&
+           readIn<int64_t>(v, h.runner.waitDeadline, -kLongestTime, kLongestTime);
     } else if (name == "key") {
       ScriptRunner::State::Key k;
       int scan = 0, ch = 0, kind = 0;
-      ok = static_cast<bool>(v >> k.at >> k.down >> scan >> ch >> kind) && scan >= 0 && scan < 256 && ch >= 0 &&
-           ch < 256 && kind >= 0 && kind <= static_cast<int>(KeyKind::Modifier);
+      ok = readIn<int64_t>(v, k.at, -kLongestTime, kLongestTime) && readIn<bool>(v, k.down, false, true) &&
+           readIn(v, scan, 0, 255) && readIn(v, ch, 0, 255) && readIn(v, kind, 0, static_cast<int>(KeyKind::Modifier));
       k.key = {static_cast<uint8_t>(scan), static_cast<KeyKind>(kind), static_cast<uint8_t>(ch)};
       h.runner.keys.push_back(k);
     } else if (!name.empty()) {
       ok = false;
     }
+    // A number with something after it is no number.
+    if (ok && name != "script" && name != "tones") ok = (v >> std::ws).eof();
     if (!ok) {
       error = path + ": bad line '" + line + "'";
       return std::nullopt;

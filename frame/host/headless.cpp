@@ -49,6 +49,12 @@ void HeadlessHost::sync(Pc& pc) {
   if (pc.now >= stopAt_) {
     std::cerr << setup_.programName << ": stopped after " << setup_.stopAfterSeconds
               << " virtual seconds (--stop-after)\n";
+    // A script cut off before its end has not shown what it was written to show: not a pass.
+    if (const std::optional<std::string> at = setup_.script ? setup_.script->unfinished(pc.now) : std::nullopt) {
+      std::cerr << setup_.programName << ": the script stood at " << *at << "\n";
+      scriptEndStatus_ = kScriptCutOffStatus;
+      throw ProgramEnd(kScriptCutOffStatus);
+    }
     throw ProgramEnd(0);
   }
   if (!setup_.script) return;
@@ -61,7 +67,15 @@ void HeadlessHost::sync(Pc& pc) {
 }
 
 void HeadlessHost::toneScheduled(const Pc&, const Tone& tone) {
-  if (setup_.toneLog) *setup_.toneLog << toneLogLine(tone, setup_.toneOffset) << '\n';
+  if (!setup_.toneLog) return;
+  // Flushed line by line, so that a full disk shows at the tone that did not fit.
+  *setup_.toneLog << toneLogLine(tone, setup_.toneOffset) << '\n' << std::flush;
+  if (!*setup_.toneLog) {
+    std::cerr << setup_.programName << ": " << setup_.tonesPath << ": cannot be written\n";
+    setup_.toneLog.reset();
+    scriptEndStatus_ = kOutputFailedStatus;
+    throw ProgramEnd(kOutputFailedStatus);
+  }
 }
 
 bool HeadlessHost::runProgram(Pc& pc, const std::string& program, const std::string& tail) {

@@ -12,6 +12,7 @@
 #include "frame/pc/cp437.h"
 #include "frame/pc/pc.h"
 #include "frame/pc/present.h"
+#include "frame/pc/read_file.h"
 #include "frame/pc/text.h"
 #include "frame/pc/transfer.h"
 
@@ -225,18 +226,15 @@ std::optional<Script> parseScript(std::string_view utf8, const std::string& name
 }
 
 std::optional<Script> loadScript(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
+  // Scripts are a few kilobytes; a device or a fifo named by mistake must not be read forever.
+  constexpr std::uintmax_t kLargestScript = 4u << 20;
+  const FileRead read = readRegularFile(path, kLargestScript);
+  if (!read.ok()) {
+    error = path + ": " + read.error;
     return std::nullopt;
   }
-  std::ostringstream all;
-  all << in.rdbuf();
-  if (in.bad()) {
-    error = path + ": read error";
-    return std::nullopt;
-  }
-  return parseScript(all.str(), path, error);
+  return parseScript(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()), path,
+                     error);
 }
 
 std::unique_ptr<ScriptRunner> scriptRunnerFor(const HostOptions& options) {
@@ -283,11 +281,24 @@ void ScriptRunner::restore(const State& s, int64_t origin) {
   waitDeadline_ = s.waitDeadline + origin;
 }
 
-void ScriptRunner::failCommand(const ScriptCommand& c, const std::string& detail) const {
+std::optional<std::string> ScriptRunner::unfinished(int64_t now) const {
+  std::size_t at = next_;
+  if (waitingFor_) {
+    at = *waitingFor_;
+  } else if (next_ > 0 && (!keys_.empty() || now < resumeAt_)) {
+    at = next_ - 1;  // a wait or a press still under way
+  } else if (next_ >= script_.commands.size()) {
+    return std::nullopt;
+  }
+  const ScriptCommand& c = script_.commands[at];
+  return script_.name + ":" + std::to_string(c.line) + ": " + c.source;
+}
+
+void ScriptRunner::failCommand(const ScriptCommand& c, const std::string& detail, int status) const {
   std::cerr << script_.name << ":" << c.line << ": " << c.source << " failed";
   if (!detail.empty()) std::cerr << ": " << detail;
   std::cerr << "\n";
-  throw ProgramEnd(kScriptFailedStatus);
+  throw ProgramEnd(status);
 }
 
 void ScriptRunner::advance(Pc& pc) {
@@ -353,7 +364,7 @@ void ScriptRunner::start(Pc& pc, std::size_t index) {
     case ScriptOp::Shot: {
       const Frame frame = presentFrame(pc.video, blinkPhaseOn(pc.now), kShotBorder);
       std::string error;
-      if (!writePng(frame, c.text, error)) failCommand(c, error);
+      if (!writePng(frame, c.text, error)) failCommand(c, error, kOutputFailedStatus);
       break;
     }
     case ScriptOp::ExpectText:

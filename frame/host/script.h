@@ -64,6 +64,8 @@ std::optional<Script> loadScript(const std::string& path, std::string& error);
 constexpr int kScriptDoneStatus = 0;     // quit, or the script came to its end
 constexpr int kScriptFailedStatus = 3;   // an expectation, a wait-text or a shot failed
 constexpr int kScriptInvalidStatus = 2;  // the script could not be read or parsed
+constexpr int kScriptCutOffStatus = 4;  // --stop-after ended the run with script commands left
+constexpr int kOutputFailedStatus = 5;  // the tone log or a shot could not be written
 
 class ScriptRunner {
  public:
@@ -95,6 +97,9 @@ class ScriptRunner {
   // kScriptDoneStatus after quit or the last command, kScriptFailedStatus after a line on stderr
   // naming the failed command.
   void advance(Pc& pc);
+  // Where the script stands at virtual time now when it has commands left, waits for text or
+  // is in the middle of a wait or a press: "NAME:LINE: COMMAND".
+  std::optional<std::string> unfinished(int64_t now) const;
 
  private:
   struct KeyEvent {
@@ -104,7 +109,8 @@ class ScriptRunner {
   };
 
   void start(Pc& pc, std::size_t index);
-  [[noreturn]] void failCommand(const ScriptCommand& c, const std::string& detail) const;
+  [[noreturn]] void failCommand(const ScriptCommand& c, const std::string& detail,
+                                int status = kScriptFailedStatus) const;
 
   Script script_;
   std::size_t next_ = 0;           // the next command to start
