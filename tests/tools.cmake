@@ -29,3 +29,8 @@ foreach(tool level pic render check replay solve record)
   add_test(NAME tools.help.kliv-${tool} COMMAND kliv-${tool} --help)
   set_tests_properties(tools.help.kliv-${tool} PROPERTIES PASS_REGULAR_EXPRESSION "^Usage: kliv-${tool} ")
 endforeach()
+
+# kliv-record ends when the bubble reaches the exit, also on the last level (no finale).
+add_test(NAME tools.record_last_level
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/record/record_last_level.sh ${PROJECT_BINARY_DIR}
+                 ${CMAKE_CURRENT_SOURCE_DIR}/record)
