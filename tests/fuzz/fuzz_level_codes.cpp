@@ -9,10 +9,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace kliv;
-  const auto& root = fuzz::dataRoot();
-  fuzz::writeFile(root / "DAT" / "Lev_XXX.DAT", std::string_view(reinterpret_cast<const char*>(data), size));
-  Program p;
-  p.pc.files.root = root;
+  // One fresh Program assigned over the last one: the same start every time, without the cost
+  // of building a Program per execution.
+  static const Program prepared = [] {
+    Program q;
+    q.pc.files.root = fuzz::dataRoot();
+    return q;
+  }();
+  static Program p;
+  p = prepared;
+  fuzz::writeFile(fuzz::dataRoot() / "DAT" / "Lev_XXX.DAT", fuzz::chars(data, size));
   try {
     readLevelCodeFile(p);
     fuzz::require(p.state.lastLevel >= 0 && p.state.lastLevel <= kMaxLastLevel, "count within its limits");

@@ -1,5 +1,9 @@
-// The level loader drawing into an emulated PC: any level file (with a small valid picture
-// beside it) ends loaded or in a failure naming the level file, never out of bounds.
+// The level loader drawing into an emulated PC: any level file (with small valid pictures beside
+// it) ends loaded or in a failure naming the level file, never out of bounds.
+//
+// Every execution starts from one prepared Program, assigned over the one of the last execution:
+// the same fresh machine each time (so coverage does not depend on what ran before), without
+// building a Program and its screen memory anew.
 #include <cstddef>
 #include <cstdint>
 
@@ -9,24 +13,41 @@
 #include "levels/picture.h"
 #include "tests/fuzz/fuzz_support.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  using namespace kliv;
-  const auto& root = fuzz::dataRoot();
-  static const bool pictureWritten = [&root] {
-    kliv::Block b;
-    b.width = 12, b.height = 5;
-    for (int i = 0; i < 60; ++i) b.pixels.push_back(static_cast<uint8_t>(i % 16));
-    const std::vector<uint8_t> image = encodePictureImage(b);
-    fuzz::writeFile(root / "PICS" / "DOT.FS9", encodePictureSize(b.width, b.height));
-    fuzz::writeFile(root / "PICS" / "DOT.BS9", std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
-    return true;
+namespace {
+
+using namespace kliv;
+
+// A 12 x 5 picture of all sixteen colours, under its own name and under the name the shipped
+// levels use, so that the shipped levels, the seeds, load to their end.
+void writePictures(const std::filesystem::path& root) {
+  Block b;
+  b.width = 12, b.height = 5;
+  for (int i = 0; i < 60; ++i) b.pixels.push_back(static_cast<uint8_t>(i % 16));
+  const std::vector<uint8_t> image = encodePictureImage(b);
+  for (const char* name : {"DOT", "TESTBILD"}) {
+    fuzz::writeFile(root / "PICS" / (std::string(name) + ".FS9"), encodePictureSize(b.width, b.height));
+    fuzz::writeFile(root / "PICS" / (std::string(name) + ".BS9"), fuzz::chars(image.data(), image.size()));
+  }
+}
+
+const Program& prepared() {
+  static const Program p = [] {
+    writePictures(fuzz::dataRoot());
+    Program q;
+    q.pc.files.root = fuzz::dataRoot();
+    q.pc.setMode(DisplayMode::High640x480);
+    q.state.currentLevel = 0;
+    return q;
   }();
-  (void)pictureWritten;
-  fuzz::writeFile(root / "DAT" / "LEV_000.DAT", std::string_view(reinterpret_cast<const char*>(data), size));
-  Program p;
-  p.pc.files.root = root;
-  p.pc.setMode(DisplayMode::High640x480);
-  p.state.currentLevel = 0;
+  return p;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  static Program p;
+  p = prepared();
+  fuzz::writeFile(fuzz::dataRoot() / "DAT" / "LEV_000.DAT", fuzz::chars(data, size));
   try {
     loadLevel(p);
     fuzz::require(p.state.sizeFactor >= 0 || p.state.sizeFactor != p.state.sizeFactor, "size made positive");
