@@ -21,9 +21,10 @@ int main(int argc, char** argv) {
               << kliv::hostOptionsHelp();
     return 0;
   }
-  // kliv always passes the token. Without it, plopp started by hand from a terminal answers on
-  // that terminal, as a program at the command prompt would, instead of opening a window just to
-  // say no; headless (or with no terminal) the emulated screen shows the answer.
+  // kliv always passes the token (docs/departures.md). Without it, plopp started by hand from a
+  // terminal answers on that terminal, as a program at the command prompt would, instead of
+  // opening a window just to say no; headless (or with no terminal) the emulated screen shows the
+  // answer.
   if (!kliv::tailCarriesToken(options->commandTail) && !options->headless && ::isatty(STDOUT_FILENO)) {
     kliv::refuseOnTerminal(std::cout);
     return kliv::kPloppRefusedStatus;

@@ -110,7 +110,8 @@ void introClosingPart(Program& p) {
   pc.line(0, 150, 639, 479, 0, 2);  // still clipped to the menu's viewport on a return
   g.savedInputMode = 0;
   // The credit picture reaches below the menu's viewport: drawn inside it, it would fail its fit
-  // test and ring the error bell on every return to the menu, where nothing failed.
+  // test and ring the error bell on every return to the menu, where nothing failed
+  // (docs/departures.md).
   pc.resetGraphicsViewport();
   drawPicture(pc, 438, 475, "PICS\\DONEBY");
   pc.setGraphicsViewport(0, 0, 639, 474);

@@ -114,7 +114,8 @@ void pushBlocks(Program& p) {
   const int ahead = pc.point(g.bubbleX + kLookAhead * sgn(g.vx), g.bubbleY + kLookAhead * sgn(g.vy));
   float& bx = g.positionTable[0];
   float& by = g.directionTable[0];
-  // Without a block picture a push would wipe the block away instead of moving it.
+  // Without a block picture a push would wipe the block away instead of moving it
+  // (docs/departures.md).
   const bool canPush = g.blockImage.width > 0;
   const bool leaning = g.contactColour == kBlockColour && pushesBlock(ahead);
 

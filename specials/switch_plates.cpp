@@ -69,8 +69,9 @@ void setUp(GameState& g) {
     g.positionTable[i] = kGaps[i].startPosition;
     g.directionTable[i] = kGaps[i].startDirection;
   }
-  // The switch states would otherwise outlive the attempt (and another level's pistons write the
-  // same entries), while the level file always draws its plates released: start them released.
+  // Released at every set-up, a departure of ours (docs/departures.md): the switch states would
+  // otherwise outlive the attempt (and another level's pistons write the same entries), while the
+  // level file always draws its plates released.
   for (std::size_t k = 0; k < kSwitchCount; ++k) g.flagTable[k] = 0;
 }
 

@@ -49,6 +49,7 @@ bool spawnAndWait(const ProgramLaunch& launch, std::string_view who, const std::
   std::cout.flush();
   std::cerr.flush();
   pid_t child = 0;
+  // Started directly, without a command interpreter (docs/departures.md).
   const int err = posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(),
                               launch.environment ? env.data() : environ);
   if (err != 0) {

@@ -107,7 +107,7 @@ struct WindowInput::Pads {
         const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
         switch (e.cbutton.button) {
           case SDL_CONTROLLER_BUTTON_A: d->button1 = down; break;
-          case SDL_CONTROLLER_BUTTON_B: d->button2 = down; break;
+          case SDL_CONTROLLER_BUTTON_B: d->button2 = down; break;  // bursts (docs/departures.md)
           case SDL_CONTROLLER_BUTTON_DPAD_LEFT: d->left = down; break;
           case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: d->right = down; break;
           case SDL_CONTROLLER_BUTTON_DPAD_UP: d->up = down; break;

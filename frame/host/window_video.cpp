@@ -61,6 +61,7 @@ WindowVideo::WindowVideo(const std::string& title) {
     SDL_SetWindowPosition(window_, place.x, place.y);
   }
   noteWindowedPlace();
+  // A window at 4:3 instead of a monitor, full screen on request (docs/departures.md).
   if (place.fullscreen) setFullscreen(true);
   needsRepaint_ = true;
 }

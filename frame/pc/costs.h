@@ -32,7 +32,8 @@ struct Costs {
   int64_t passFloor = 15'625'000;
   int64_t idlePassFloor = 1'562'500;
 
-  // The table scaled by 1/speed: speed 2 runs every loop and the pace of play twice as fast.
+  // The table scaled by 1/speed: speed 2 runs every loop and the pace of play twice as fast (a
+  // player's option of ours, docs/departures.md).
   Costs scaled(double speed) const;
 };
 

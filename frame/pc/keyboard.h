@@ -32,7 +32,8 @@ struct Keyboard {
   // Before the first event the latest code reads as a release, so a flush never hangs at start.
   uint8_t latestScan = 0x80;
 
-  // While holding, the events hosts deliver are kept and applied in their order at release().
+  // While holding, the events hosts deliver are kept and applied in their order at release()
+  // (a departure of ours, docs/departures.md).
   // A game-loop pass holds them during its own work: otherwise a key that falls due between the
   // steering (which empties the buffer) and the next pass's Esc test would be lost, and a pass
   // that locks to the host's rhythm could swallow every Esc.

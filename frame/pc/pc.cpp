@@ -115,6 +115,8 @@ void Pc::startPassClock() {
   passStartWork_ = drawingWork;
 }
 
+// The pace of play comes from this floor, not from the cost of the pass's services: a departure
+// of ours (docs/departures.md).
 void Pc::passLengthWait() {
   const bool idle = drawingWork == passStartWork_;
   keyboard.release();
