@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -112,6 +113,13 @@ TEST(ScriptParser, BadLinesAreNamedWithTheirLineNumber) {
       {"type   # nothing left\n", "t.txt:1: type needs a text"},
       {"type \"a\" b\n", "t.txt:1: usage: type TEXT or type \"TEXT\""},
       {"quit now\n", "t.txt:1: usage: quit"},
+      {"focus-lost 2\n", "t.txt:1: usage: focus-lost"},
+      {"focus-lost\nwait 1\nfocus-lost\n", "t.txt:3: the focus is lost already"},
+      {"wait 1\nfocus-back\n", "t.txt:2: focus-back without a focus-lost before it"},
+      {"focus-lost\nfocus-back\nfocus-back\n", "t.txt:3: focus-back without a focus-lost before it"},
+      {"focus-lost\npress A\n", "t.txt:2: a paused game takes no keys: only up may come before focus-back"},
+      {"focus-lost\ndown KP8\n", "t.txt:2: a paused game takes no keys: only up may come before focus-back"},
+      {"focus-lost\ntype a\n", "t.txt:2: a paused game takes no keys: only up may come before focus-back"},
   };
   for (auto [text, expected] : cases) {
     SCOPED_TRACE(text);
@@ -488,6 +496,58 @@ TEST_F(ScriptRun, ShotWritesThePictureWithItsBorderAndAFailedShotFailsTheRun) {
   EXPECT_EQ(pngSize(dir / "a.png"), (std::pair<uint32_t, uint32_t>{640 + 32, 480 + 32}));
   EXPECT_NE(err.find("t.txt:2: shot "), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(dir / "missing" / "b.png"));
+  fs::remove_all(dir);
+}
+
+// ---------------------------------------------------------------- pauses
+
+TEST_F(ScriptRun, APauseStopsTheGamesClockWhileTheScriptsOwnRunsOn) {
+  // The keys after the pause come as long after it as the script says, on the game's clock: the
+  // five paused seconds are not in it. A release in the pause gets through, as in the window.
+  start("wait 1\ndown KP4\nwait 1\nfocus-lost\nwait 5\nup KP4\nwait 2\nfocus-back\nwait 0.5\npress KP8\nwait 1\n");
+  EXPECT_EQ(scanChanges(4), (Changes{{1001, 75}, {2001, 75 + 128}, {2501, 72}, {2551, 72 + 128}}));
+}
+
+TEST_F(ScriptRun, WhatEndsDuringAPauseEndsItWithoutTheGamesTimePassing) {
+  const struct {
+    const char* script;
+    int status;
+  } cases[] = {
+      {"wait 1\nfocus-lost\nwait 1000\n", kScriptDoneStatus},   // the script came to its end
+      {"wait 1\nfocus-lost\nwait 3\nquit\n", kScriptDoneStatus},
+      // The screen cannot change in a pause: a wait for text times out on the script's clock.
+      {"wait 1\nfocus-lost\nwait-text \"nie\" 20\n", kScriptFailedStatus},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    pc = Pc{};
+    start(c.script, 10);  // well before 20 virtual seconds: a cut-off would be status 4
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runTo(100), c.status);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_LT(pc.now, 1010 * kMs);
+  }
+}
+
+std::string fileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(ScriptRun, AShotInAPauseShowsTheSignWhichScreenMemoryNeverHolds) {
+  const fs::path dir = fs::temp_directory_path() / ("kliv_pause_shot_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  pc.setMode(DisplayMode::High640x480);
+  pc.setPaletteEntry(1, 10, 20, 30);
+  pc.line(0, 0, 639, 479, 1, 2);  // a filled screen: the sign must cover something
+  const std::vector<uint8_t> before = pc.video.pages[0];
+  start("shot " + (dir / "a.png").string() + "\nfocus-lost\nshot " + (dir / "b.png").string() +
+        "\nfocus-back\nshot " + (dir / "c.png").string() + "\nwait 1\n");
+  EXPECT_EQ(runTo(0.5), std::nullopt);
+  EXPECT_EQ(pngSize(dir / "b.png"), (std::pair<uint32_t, uint32_t>{640 + 32, 480 + 32}));
+  EXPECT_NE(fileBytes(dir / "a.png"), fileBytes(dir / "b.png"));
+  EXPECT_EQ(fileBytes(dir / "a.png"), fileBytes(dir / "c.png")) << "the picture after the pause is the game's own";
+  EXPECT_EQ(pc.video.pages[0], before);
   fs::remove_all(dir);
 }
 

@@ -60,6 +60,9 @@ void HeadlessHost::sync(Pc& pc) {
   if (!setup_.script) return;
   try {
     setup_.script->advance(pc);
+    // A pause takes no virtual time of the game's: its clock stands still while the script's own
+    // runs on to the pause's end, from one thing due to the next, without waiting.
+    while (setup_.script->paused()) setup_.script->advancePaused(pc, setup_.script->pauseNextDue());
   } catch (const ProgramEnd& end) {
     scriptEndStatus_ = end.status;
     throw;

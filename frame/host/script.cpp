@@ -1,5 +1,6 @@
 #include "frame/host/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include "frame/host/blink.h"
 #include "frame/host/options.h"
+#include "frame/host/pause_sign.h"
 #include "frame/host/png_writer.h"
 #include "frame/pc/cp437.h"
 #include "frame/pc/pc.h"
@@ -188,6 +190,9 @@ ScriptCommand parseCommand(std::string_view source) {
     c.value = intArg(args[0].text, 1, 2, "button 1 or 2");
     if (args[1].text != "down" && args[1].text != "up") throw BadLine{"usage: button N down|up"};
     c.down = args[1].text == "down";
+  } else if (word == "focus-lost" || word == "focus-back") {
+    c.op = word == "focus-lost" ? ScriptOp::FocusLost : ScriptOp::FocusBack;
+    expectCount(args, 0, 0, word == "focus-lost" ? "focus-lost" : "focus-back");
   } else if (word == "quit") {
     c.op = ScriptOp::Quit;
     expectCount(args, 0, 0, "quit");
@@ -195,6 +200,29 @@ ScriptCommand parseCommand(std::string_view source) {
     throw BadLine{"unknown command '" + word + "'"};
   }
   return c;
+}
+
+// A paused game takes no keys: a key pressed during a pause would wait in the buffer and reach
+// the game after it, where the window never lets one. Only a release gets through, as the
+// window lets the release of a held key through, so that no key sticks.
+void checkPauseOrder(const ScriptCommand& c, bool& paused) {
+  switch (c.op) {
+    case ScriptOp::FocusLost:
+      if (paused) throw BadLine{"the focus is lost already"};
+      paused = true;
+      break;
+    case ScriptOp::FocusBack:
+      if (!paused) throw BadLine{"focus-back without a focus-lost before it"};
+      paused = false;
+      break;
+    case ScriptOp::Press:
+    case ScriptOp::Down:
+    case ScriptOp::Type:
+      if (paused) throw BadLine{"a paused game takes no keys: only up may come before focus-back"};
+      break;
+    default:
+      break;
+  }
 }
 
 int64_t nanos(double seconds) { return std::llround(seconds * kNanosPerSecond); }
@@ -206,6 +234,7 @@ std::optional<Script> parseScript(std::string_view utf8, const std::string& name
   script.name = name;
   if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);
   int lineNumber = 0;
+  bool paused = false;
   while (!utf8.empty()) {
     ++lineNumber;
     const std::size_t end = utf8.find('\n');
@@ -216,6 +245,7 @@ std::optional<Script> parseScript(std::string_view utf8, const std::string& name
     try {
       ScriptCommand c = parseCommand(source);
       c.line = lineNumber;
+      checkPauseOrder(c, paused);
       script.commands.push_back(std::move(c));
     } catch (const BadLine& bad) {
       error = name + ":" + std::to_string(lineNumber) + ": " + bad.what;
@@ -302,8 +332,40 @@ void ScriptRunner::failCommand(const ScriptCommand& c, const std::string& detail
 }
 
 void ScriptRunner::advance(Pc& pc) {
+  if (!paused_) run(pc);
+}
+
+void ScriptRunner::advancePaused(Pc& pc, int64_t pausedFor) {
+  if (!paused_) return;
+  pausedFor_ = std::max(pausedFor_, pausedFor);
+  run(pc);
+}
+
+int64_t ScriptRunner::pauseNextDue() const {
+  // Keys cannot be pending in a pause, and the screen cannot change in one: what comes next is
+  // the end of a wait, or a wait-text's deadline.
+  const int64_t now = pauseStart_ + pausedFor_;
+  if (!keys_.empty()) return std::max(keys_.front().at, now) - pauseStart_;
+  if (now < resumeAt_) return resumeAt_ - pauseStart_;
+  if (waitingFor_) return std::max(waitDeadline_ + 1, now) - pauseStart_;
+  return pausedFor_;
+}
+
+int64_t ScriptRunner::clock(const Pc& pc) const { return paused_ ? pauseStart_ + pausedFor_ : pc.now; }
+
+void ScriptRunner::endPause(const Pc& pc) {
+  const int64_t shift = clock(pc) - pc.now;
+  resumeAt_ -= shift;
+  waitDeadline_ -= shift;
+  for (KeyEvent& e : keys_) e.at -= shift;
+  paused_ = false;
+  pausedFor_ = 0;
+}
+
+void ScriptRunner::run(Pc& pc) {
   for (;;) {
-    while (!keys_.empty() && keys_.front().at <= pc.now) {
+    const bool wasPaused = paused_;
+    while (!keys_.empty() && keys_.front().at <= clock(pc)) {
       const KeyEvent e = keys_.front();
       keys_.pop_front();
       if (e.down) {
@@ -312,12 +374,12 @@ void ScriptRunner::advance(Pc& pc) {
         translator_.keyUp(pc.keyboard, e.key);
       }
     }
-    if (!keys_.empty() || pc.now < resumeAt_) return;
+    if (!keys_.empty() || clock(pc) < resumeAt_) return;
     if (waitingFor_) {
       const ScriptCommand& waiting = script_.commands[*waitingFor_];
       if (text::shadowContains(pc.video, waiting.text)) {
         waitingFor_.reset();
-      } else if (pc.now > waitDeadline_) {
+      } else if (clock(pc) > waitDeadline_) {
         std::ostringstream detail;
         detail << "not on the screen within " << waiting.seconds << " s";
         failCommand(waiting, detail.str());
@@ -327,12 +389,14 @@ void ScriptRunner::advance(Pc& pc) {
     }
     if (next_ >= script_.commands.size()) throw ProgramEnd(kScriptDoneStatus);
     start(pc, next_++);
+    // The pause is the host's to hold: it goes on with advancePaused().
+    if (paused_ && !wasPaused) return;
   }
 }
 
 void ScriptRunner::start(Pc& pc, std::size_t index) {
   const ScriptCommand& c = script_.commands[index];
-  const int64_t now = pc.now;
+  const int64_t now = clock(pc);
   switch (c.op) {
     case ScriptOp::Wait:
       resumeAt_ = now + nanos(c.seconds);
@@ -362,7 +426,9 @@ void ScriptRunner::start(Pc& pc, std::size_t index) {
       resumeAt_ = keys_.back().at;
       break;
     case ScriptOp::Shot: {
-      const Frame frame = presentFrame(pc.video, blinkPhaseOn(pc.now), kShotBorder);
+      // What the window shows: during a pause, the sign over the picture.
+      Frame frame = presentFrame(pc.video, blinkPhaseOn(pc.now), kShotBorder);
+      if (paused_) drawPauseSign(frame);
       std::string error;
       if (!writePng(frame, c.text, error)) failCommand(c, error, kOutputFailedStatus);
       break;
@@ -381,6 +447,14 @@ void ScriptRunner::start(Pc& pc, std::size_t index) {
       break;
     case ScriptOp::Button:
       pc.gamePort.setButton(c.value, c.down);
+      break;
+    case ScriptOp::FocusLost:
+      paused_ = true;
+      pauseStart_ = now;
+      pausedFor_ = 0;
+      break;
+    case ScriptOp::FocusBack:
+      endPause(pc);
       break;
     case ScriptOp::Quit:
       throw ProgramEnd(kScriptDoneStatus);

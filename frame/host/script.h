@@ -31,6 +31,8 @@ enum class ScriptOp {
   ExpectPixel,  // expect-pixel X Y COLOUR
   Stick,        // stick X Y
   Button,       // button N down|up
+  FocusLost,    // focus-lost
+  FocusBack,    // focus-back
   Quit,         // quit
 };
 
@@ -101,6 +103,17 @@ class ScriptRunner {
   // is in the middle of a wait or a press: "NAME:LINE: COMMAND".
   std::optional<std::string> unfinished(int64_t now) const;
 
+  // Between a focus-lost and its focus-back the game stands paused: advance() returns at the
+  // focus-lost, and the host holds the Pc's clock while it plays the rest of the pause with
+  // advancePaused() on the script's own clock, pausedFor nanoseconds after the pause began (the
+  // window's wall time, or headless pauseNextDue()). At the focus-back the script's pending
+  // times move back by the pause's length, so what follows comes as long after the pause as
+  // the script says, on the Pc's clock, and the game never sees the pause.
+  bool paused() const { return paused_; }
+  void advancePaused(Pc& pc, int64_t pausedFor);
+  // The length of the pause at which the paused script next has something to do.
+  int64_t pauseNextDue() const;
+
  private:
   struct KeyEvent {
     int64_t at = 0;
@@ -108,7 +121,11 @@ class ScriptRunner {
     KeyInfo key;
   };
 
+  void run(Pc& pc);
   void start(Pc& pc, std::size_t index);
+  // Virtual time as the script sees it: the Pc's, or the script's own during a pause.
+  int64_t clock(const Pc& pc) const;
+  void endPause(const Pc& pc);
   [[noreturn]] void failCommand(const ScriptCommand& c, const std::string& detail,
                                 int status = kScriptFailedStatus) const;
 
@@ -119,6 +136,9 @@ class ScriptRunner {
   std::deque<KeyEvent> keys_;      // key events of the running press or type, in time order
   std::optional<std::size_t> waitingFor_;  // the command index of a wait-text in progress
   int64_t waitDeadline_ = 0;
+  bool paused_ = false;
+  int64_t pauseStart_ = 0;  // the Pc's time, which stands still while paused
+  int64_t pausedFor_ = 0;
 };
 
 // The runner of --script, or null without one. A script that cannot be read or parsed is named

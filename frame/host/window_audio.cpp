@@ -45,13 +45,30 @@ WindowAudio::WindowAudio(bool mute, double volume) : mute_(mute), volume_(std::c
   open();
 }
 
+void WindowAudio::setMuted(bool muted) {
+  if (muted == mute_) return;
+  mute_ = muted;
+  if (mute_) {
+    release();
+    return;
+  }
+  if (!subsystem_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      std::cerr << "kliv: no sound: " << SDL_GetError() << "\n";
+      return;
+    }
+    subsystem_ = true;
+  }
+  open();
+}
+
 WindowAudio::~WindowAudio() {
   release();
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void WindowAudio::open() {
-  if (!subsystem_ || device_ != 0) return;
+  if (mute_ || !subsystem_ || device_ != 0) return;
   SDL_AudioSpec want{};
   want.freq = 48000;
   want.format = AUDIO_F32SYS;

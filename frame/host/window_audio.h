@@ -22,6 +22,10 @@ class WindowAudio {
   // Lets the device go (another program wants it) and takes it again; queued tones are dropped.
   void release();
   void reopen();
+  // The player's mute key: muting lets the device go at once, so a sounding tone stops too;
+  // unmuting takes it (and the sound system, if a muted start never did) and plays what comes.
+  void setMuted(bool muted);
+  bool muted() const { return mute_; }
 
  private:
   struct Shared;

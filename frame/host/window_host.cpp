@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 
 #include "frame/host/blink.h"
+#include "frame/host/screenshot.h"
 #include "frame/host/script.h"
 #include "frame/host/spawn.h"
 #include "frame/host/window.h"
@@ -72,6 +74,7 @@ class WindowHost final : public Host {
     // A script plays its keys at their virtual times, which here follow the wall clock, so the
     // same script that tests a run demonstrates it on screen.
     if (script_) script_->advance(pc);
+    if (paused()) holdPaused(pc);
     Clock::time_point target = wallTimeOf(pc.now);
     if (Clock::now() - target > kMaxLag) {
       restartClock(pc);
@@ -116,6 +119,10 @@ class WindowHost final : public Host {
       away = true;
     });
     if (away) {
+      // Our own window went away, not the player: the focus it lost with that is no pause.
+      SDL_PumpEvents();
+      SDL_FlushEvent(SDL_WINDOWEVENT);
+      focusLost_ = minimised_ = false;
       audio_.reopen();
       video_.show();
       input_.flush(pc);
@@ -135,8 +142,11 @@ class WindowHost final : public Host {
         if (e.type == SDL_QUIT) return;
         video_.handleWindowEvent(e);
         const bool press = WindowInput::isPress(e);
-        if (input_.handle(e, pc) == WindowInput::Action::ToggleFullscreen) {
-          video_.toggleFullscreen();
+        // The platform's keys do their work and leave the error on the screen; a pause means
+        // nothing here, where the game waits anyway.
+        const WindowInput::Action action = input_.handle(e, pc);
+        if (action != WindowInput::Action::None) {
+          if (action != WindowInput::Action::TogglePause) act(action, pc);
           continue;
         }
         if (press) return;
@@ -161,8 +171,64 @@ class WindowHost final : public Host {
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) throw ProgramEnd(0);
       video_.handleWindowEvent(e);
-      if (input_.handle(e, pc) == WindowInput::Action::ToggleFullscreen) video_.toggleFullscreen();
+      noteFocus(e);
+      act(input_.handle(e, pc), pc);
     }
+  }
+
+  // A player who turns to another window, or puts ours away, is not playing: the game pauses
+  // until the window is back (docs/departures.md).
+  void noteFocus(const SDL_Event& e) {
+    if (e.type != SDL_WINDOWEVENT) return;
+    switch (e.window.event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
+      case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+      default: break;
+    }
+  }
+
+  void act(WindowInput::Action action, Pc& pc) {
+    switch (action) {
+      case WindowInput::Action::None: break;
+      case WindowInput::Action::ToggleFullscreen: video_.toggleFullscreen(); break;
+      case WindowInput::Action::Screenshot: screenshot(pc); break;
+      case WindowInput::Action::ToggleMute: audio_.setMuted(!audio_.muted()); break;
+      case WindowInput::Action::TogglePause: pausedByKey_ = !pausedByKey_; break;
+    }
+  }
+
+  void screenshot(const Pc& pc) {
+    std::string error;
+    const std::optional<std::filesystem::path> file = saveScreenshot(
+        video_.picture(pc.video, blinkPhaseOn(pc.now)), screenshotPlacesFromEnvironment(), std::time(nullptr), error);
+    if (file) std::cerr << options_.programName << ": screenshot " << file->string() << "\n";
+    else std::cerr << options_.programName << ": no screenshot: " << error << "\n";
+  }
+
+  bool paused() const { return pausedByKey_ || focusLost_ || minimised_ || (script_ && script_->paused()); }
+
+  // The game's clock stands still, so it resumes exactly where it was: neither its timing nor
+  // its recording can tell. Only the window lives on, with the sign over the picture, and a
+  // script's own clock, which follows the wall clock as it does in play.
+  void holdPaused(Pc& pc) {
+    input_.setPaused(true);
+    const Clock::time_point since = Clock::now();
+    while (paused()) {
+      video_.present(pc.video, blinkPhaseOn(pc.now), true);
+      if (script_ && script_->paused())
+        script_->advancePaused(pc, std::chrono::duration_cast<nanoseconds>(Clock::now() - since).count());
+      SDL_Delay(10);
+      lastPump_ = Clock::time_point{};
+      pump(pc);
+    }
+    input_.setPaused(false);
+    video_.present(pc.video, blinkPhaseOn(pc.now), false);
+    restartClock(pc);
+    nextPresent_ = Clock::now() + frameInterval_;
   }
 
   HostOptions options_;
@@ -176,6 +242,9 @@ class WindowHost final : public Host {
   Clock::time_point nextPresent_;
   Clock::time_point lastPump_;
   nanoseconds frameInterval_{kNanosPerSecond / 60};
+  bool pausedByKey_ = false;
+  bool focusLost_ = false;
+  bool minimised_ = false;
 };
 
 }  // namespace

@@ -166,30 +166,62 @@ WindowInput::Action WindowInput::handle(const SDL_Event& e, Pc& pc) {
   }
 }
 
+namespace {
+
+// The platform's key for a key going down, if it is one.
+WindowInput::Action platformKey(SDL_Scancode sc, Uint16 mod) {
+  const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
+  // Ctrl without Alt: AltGr (reported as Ctrl+Alt on Windows) types characters, and those go to
+  // the game. Ctrl+M is not ours either: it is the Enter it was on a PC keyboard.
+  const bool ctrl = (mod & KMOD_CTRL) && !(mod & KMOD_ALT);
+  if (sc == SDL_SCANCODE_F11 || (enter && (mod & KMOD_ALT))) return WindowInput::Action::ToggleFullscreen;
+  if (sc == SDL_SCANCODE_F12) return WindowInput::Action::Screenshot;
+  if (sc == SDL_SCANCODE_U && ctrl) return WindowInput::Action::ToggleMute;
+  if (sc == SDL_SCANCODE_PAUSE) return WindowInput::Action::TogglePause;
+  return WindowInput::Action::None;
+}
+
+}  // namespace
+
+void WindowInput::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  // Text still awaited for a key pressed just before the pause would otherwise be taken as the
+  // text of a key pressed after it.
+  keys_.reset();
+}
+
 WindowInput::Action WindowInput::key(const SDL_Event& e, Pc& pc) {
   if (e.type == SDL_TEXTINPUT) {
-    keys_.text(pc.keyboard, e.text.text);
+    if (!paused_ && !textIsOurs_) keys_.text(pc.keyboard, e.text.text);
     return Action::None;
   }
+  textIsOurs_ = false;
   const SDL_Scancode sc = e.key.keysym.scancode;
   const Uint16 mod = e.key.keysym.mod;
   const auto index = static_cast<std::size_t>(sc);
+  const bool known = index < consumed_.size();
   if (e.type == SDL_KEYDOWN) {
-    const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
-    if (sc == SDL_SCANCODE_F11 || (enter && (mod & KMOD_ALT))) {
-      if (index < consumed_.size()) consumed_.set(index);
-      return e.key.repeat ? Action::None : Action::ToggleFullscreen;
+    if (const Action a = platformKey(sc, mod); a != Action::None) {
+      if (known) consumed_.set(index);
+      textIsOurs_ = true;
+      return e.key.repeat ? Action::None : a;
     }
-  } else if (index < consumed_.size() && consumed_.test(index)) {
+    if (paused_) return Action::None;
+  } else if (known && consumed_.test(index)) {
     consumed_.reset(index);
+    return Action::None;
+  } else if (paused_ && !(known && down_.test(index))) {
     return Action::None;
   }
   const std::optional<KeyInfo> k = windowKeyOf(sc);
   if (!k) return Action::None;
   if (e.type == SDL_KEYUP) {
+    if (known) down_.reset(index);
     keys_.keyUp(pc.keyboard, *k);
     return Action::None;
   }
+  if (known) down_.set(index);
   KeyModifiers mods;
   mods.numLock = mod & KMOD_NUM;
   // Right Alt is AltGr on most European layouts (and Windows reports AltGr as Ctrl+Alt): its
@@ -208,6 +240,7 @@ void WindowInput::flush(Pc& pc) {
   SDL_FlushEvents(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONUP);
   keys_.reset();
   consumed_.reset();
+  down_.reset();
   // Keys let go while we were away sent us nothing: the last one counts as released.
   pc.keyboard.markAllReleased();
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "frame/host/pause_sign.h"
 #include "frame/pc/transfer.h"
 
 namespace kliv {
@@ -72,8 +73,8 @@ WindowVideo::~WindowVideo() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-bool WindowVideo::changed(const Video& v, bool blinkOn) const {
-  if (!shown_.valid || shown_.mode != v.mode || shown_.dac != v.dac) return true;
+bool WindowVideo::changed(const Video& v, bool blinkOn, bool pauseSign) const {
+  if (!shown_.valid || shown_.mode != v.mode || shown_.dac != v.dac || shown_.pauseSign != pauseSign) return true;
   if (v.graphics()) {
     const std::vector<uint8_t>& page = v.pages[v.shownPage];
     return page.size() != shown_.pixels.size() || std::memcmp(page.data(), shown_.pixels.data(), page.size()) != 0;
@@ -84,8 +85,9 @@ bool WindowVideo::changed(const Video& v, bool blinkOn) const {
          std::any_of(v.cells.begin(), v.cells.end(), [](const TextCell& c) { return (c.attr & 0x80) != 0; });
 }
 
-void WindowVideo::remember(const Video& v, bool blinkOn) {
+void WindowVideo::remember(const Video& v, bool blinkOn, bool pauseSign) {
   shown_.mode = v.mode;
+  shown_.pauseSign = pauseSign;
   shown_.dac = v.dac;
   shown_.blinkOn = blinkOn;
   if (v.graphics()) {
@@ -98,15 +100,21 @@ void WindowVideo::remember(const Video& v, bool blinkOn) {
   shown_.valid = true;
 }
 
-void WindowVideo::present(const Video& v, bool blinkOn) {
+void WindowVideo::present(const Video& v, bool blinkOn, bool pauseSign) {
   if (hidden_) return;
-  if (changed(v, blinkOn)) {
+  if (changed(v, blinkOn, pauseSign)) {
     border_ = borderForLines(linesOf(v));
-    upload(presentFrame(v, blinkOn, border_));
-    remember(v, blinkOn);
+    Frame frame = presentFrame(v, blinkOn, border_);
+    if (pauseSign) drawPauseSign(frame);
+    upload(frame);
+    remember(v, blinkOn, pauseSign);
     needsRepaint_ = true;
   }
   if (needsRepaint_) draw();
+}
+
+Frame WindowVideo::picture(const Video& v, bool blinkOn) const {
+  return presentFrame(v, blinkOn, borderForLines(linesOf(v)));
 }
 
 void WindowVideo::upload(const Frame& frame) {

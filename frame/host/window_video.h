@@ -26,8 +26,12 @@ class WindowVideo {
   WindowVideo(const WindowVideo&) = delete;
   WindowVideo& operator=(const WindowVideo&) = delete;
 
-  // Shows the screen if it changed since the last time, or if the window needs repainting.
-  void present(const Video& video, bool blinkOn);
+  // Shows the screen if it changed since the last time, or if the window needs repainting; with
+  // the pause sign over it while the game stands paused.
+  void present(const Video& video, bool blinkOn, bool pauseSign = false);
+  // The PC's picture alone, colours applied, as a screenshot keeps it: no sign, the border the
+  // window shows.
+  Frame picture(const Video& video, bool blinkOn) const;
   // Window events: size, exposure, position.
   void handleWindowEvent(const SDL_Event& event);
   void toggleFullscreen();
@@ -46,11 +50,12 @@ class WindowVideo {
     std::vector<uint8_t> pixels;
     std::vector<TextCell> cells;
     bool blinkOn = false;
+    bool pauseSign = false;
     bool valid = false;
   };
 
-  bool changed(const Video& video, bool blinkOn) const;
-  void remember(const Video& video, bool blinkOn);
+  bool changed(const Video& video, bool blinkOn, bool pauseSign) const;
+  void remember(const Video& video, bool blinkOn, bool pauseSign);
   void upload(const Frame& frame);
   void draw();
   void setFullscreen(bool on);
