@@ -20,3 +20,5 @@ set_target_properties(kliv-solve PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_B
 add_executable(kliv-record ${CMAKE_CURRENT_SOURCE_DIR}/kliv_record_main.cpp)
 target_link_libraries(kliv-record PRIVATE kliv_game kliv_host kliv_tool_args)
 set_target_properties(kliv-record PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+# The play tools are for level makers too; installed, they find the data as kliv does.
+install(TARGETS kliv-replay kliv-solve kliv-record RUNTIME DESTINATION bin)

@@ -19,4 +19,5 @@ foreach(tool level pic render check)
   target_link_libraries(kliv-${tool} PRIVATE kliv_tools kliv_tool_args)
   # Beside kliv, so the content build and the tests find them in one place.
   set_target_properties(kliv-${tool} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+  install(TARGETS kliv-${tool} RUNTIME DESTINATION bin)
 endforeach()
