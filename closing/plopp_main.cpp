@@ -18,9 +18,16 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::cout << "Usage: plopp [OPTION]... TOKEN\nThe closing sequence; kliv starts it with its token.\n\n"
-              << kliv::hostOptionsHelp();
+              << kliv::hostOptionsHelp()
+              << "  --version            show the version\n";
     return 0;
   }
+  if (options->version) {
+    std::cout << kliv::versionLine("plopp");
+    return 0;
+  }
+  // The window's settings file is ours (headless runs use one only with --config).
+  options->userSettings = true;
   // kliv always passes the token (docs/departures.md). Without it, plopp started by hand from a
   // terminal answers on that terminal, as a program at the command prompt would, instead of
   // opening a window just to say no; headless (or with no terminal) the emulated screen shows the

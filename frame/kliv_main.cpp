@@ -16,9 +16,16 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::cout << "Usage: kliv [OPTION]...\nThe game. Without options it opens its window.\n\n"
-              << kliv::hostOptionsHelp();
+              << kliv::hostOptionsHelp()
+              << "  --version            show the version\n";
     return 0;
   }
+  if (options->version) {
+    std::cout << kliv::versionLine("kliv");
+    return 0;
+  }
+  // The window's settings file is ours (headless runs use one only with --config).
+  options->userSettings = true;
   // The program object is large (screen pages); keep it off the stack.
   auto program = std::make_unique<kliv::Program>();
   try {

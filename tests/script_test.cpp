@@ -731,7 +731,7 @@ TEST(HostOptionsParser, OptionsAndTheCommandTail) {
 
 TEST(HostOptionsParser, BadOptionsAreRefusedWithAReason) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
-      {{"--window"}, "unknown option --window"},
+      {{"--windowed"}, "unknown option --windowed"},
       {{"--script"}, "option --script needs a value"},
       {{"--script", ""}, "option --script needs a non-empty value"},
       {{"--speed", "0"}, "option --speed: '0' is not a factor above 0 and at most 1000"},

@@ -2,6 +2,7 @@
 
 #include "frame/host/headless.h"
 #include "frame/host/options.h"
+#include "frame/host/settings.h"
 #include "frame/pc/pc.h"
 #include "frame/pc/transfer.h"
 #ifdef KLIV_HAVE_WINDOW
@@ -10,7 +11,10 @@
 
 namespace kliv {
 
-std::unique_ptr<Host> makeHost(const HostOptions& options, Pc& pc) {
+std::unique_ptr<Host> makeHost(const HostOptions& given, Pc& pc) {
+  // The settings file fills in what the command line left open; the run sees only the result.
+  HostOptions options = given;
+  applySettingsFile(options, std::cerr);
   const std::optional<int> clock = parseClock(options.clock);
   if (!clock) {
     std::cerr << options.programName << ": --clock " << options.clock << " is not a time HH:MM:SS\n";

@@ -105,8 +105,44 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
       ok = flag(o.headless);
     } else if (name == "--mute") {
       ok = flag(o.mute);
+      o.givenOptions.push_back("mute");
     } else if (name == "--help") {
       ok = flag(o.help);
+    } else if (name == "--version") {
+      ok = flag(o.version);
+    } else if (name == "--fullscreen") {
+      ok = flag(o.fullscreen);
+      o.givenOptions.push_back("fullscreen");
+    } else if (name == "--window") {
+      bool windowed = false;
+      ok = flag(windowed);  // takes no value, like the other switches
+      o.fullscreen = false;
+      o.givenOptions.push_back("fullscreen");
+    } else if (name == "--config") {
+      ok = text(o.config);
+    } else if (name == "--scale") {
+      std::string v;
+      ok = text(v);
+      int n = 0;
+      if (ok) {
+        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+        if (ec != std::errc() || end != v.data() + v.size() || n < 1 || n > 16) {
+          error = "option --scale: '" + v + "' is not a whole scale from 1 to 16";
+          ok = false;
+        }
+      }
+      o.scale = n;
+      o.givenOptions.push_back("scale");
+    } else if (name == "--scaling") {
+      std::string mode;
+      ok = text(mode);
+      const std::optional<Scaling> s = ok ? parseScaling(mode) : std::nullopt;
+      if (ok && !s) {
+        error = "option --scaling: '" + mode + "' is not integer, sharp or smooth";
+        ok = false;
+      }
+      if (s) o.scaling = *s;
+      o.givenOptions.push_back("scaling");
     } else if (name == "--script") {
       ok = text(o.script);
     } else if (name == "--handoff") {
@@ -117,8 +153,10 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
       ok = number(o.stopAfter, 0, 1e9, true, "a number of seconds above 0");
     } else if (name == "--speed") {
       ok = number(o.speed, 0, 1000, true, "a factor above 0 and at most 1000");
+      o.givenOptions.push_back("speed");
     } else if (name == "--volume") {
       ok = number(o.volume, 0, 1, false, "a volume from 0 to 1");
+      o.givenOptions.push_back("volume");
     } else if (name == "--clock") {
       std::string c;
       ok = text(c);
@@ -148,7 +186,17 @@ std::string hostOptionsHelp() {
          "  --speed FACTOR       run the emulated PC this many times faster (default 1)\n"
          "  --mute               no sound\n"
          "  --volume V           sound volume 0..1 (default 0.5)\n"
+         "  --fullscreen         start in fullscreen\n"
+         "  --window             start in a window (over the settings file's fullscreen)\n"
+         "  --scale N            window of N whole multiples of the picture (1..16)\n"
+         "  --scaling MODE       integer, sharp (default) or smooth\n"
+         "  --config FILE        settings file (default: the user's kliv.cfg in a window,\n"
+         "                       none headless)\n"
          "  --help               show this text\n";
+}
+
+std::string versionLine(const std::string& programName) {
+  return (programName.empty() ? std::string("kliv") : programName) + " " + kVersion + "\n";
 }
 
 }  // namespace kliv

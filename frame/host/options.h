@@ -5,24 +5,36 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "frame/host/settings.h"
 #include "frame/pc/host.h"
 
 namespace kliv {
 
 class Pc;
 
-struct HostOptions {
+// The version both programs and the AppStream entry name.
+constexpr const char* kVersion = "1.0";
+
+// The settings (window, sound, speed, steering) come first from the command line, then from the
+// settings file for what the command line left open (applySettingsFile).
+struct HostOptions : Settings {
   bool headless = false;
   std::string script;          // --script FILE
   double stopAfter = 600;      // --stop-after SECONDS (headless), virtual seconds
   std::string tonesFile;       // --tones FILE
   std::string clock = "12:00:00";  // --clock HH:MM:SS, time of day at start
-  double speed = 1;            // --speed FACTOR: scales the cost table
-  bool mute = false;           // --mute
-  double volume = 0.5;         // --volume 0..1
+  std::string config;          // --config FILE: the settings file, also headless
   std::string handoff;         // --handoff FILE: go on with the script of the program that started us
   bool help = false;
+  bool version = false;
+  // Set by the programs whose settings file it is (kliv, plopp): a window run then uses the
+  // user's settings file without --config. Headless runs and the tools never do.
+  bool userSettings = false;
+  // The settings keys the command line gave (--speed gives "speed"): the file leaves them alone.
+  std::vector<std::string> givenOptions;
+  std::filesystem::path settingsFile;  // the settings file in use, empty for none
   std::filesystem::path exeDir;  // directory of the running executable
   std::string programName;       // "kliv", "plopp", ...
   // The arguments that are not options, joined by single blanks: the program's command-line
@@ -34,6 +46,8 @@ struct HostOptions {
 std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& error);
 // The --help text of the options above, for the program's own usage line.
 std::string hostOptionsHelp();
+// The one line --version prints: "kliv 1.0".
+std::string versionLine(const std::string& programName);
 
 // Prepares the Pc for a run (data root, clock, costs) and creates the chosen backend for it.
 // The host lives as long as the run; pc.host points at it.

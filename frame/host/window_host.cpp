@@ -12,6 +12,7 @@
 #include "frame/host/blink.h"
 #include "frame/host/screenshot.h"
 #include "frame/host/script.h"
+#include "frame/host/settings.h"
 #include "frame/host/spawn.h"
 #include "frame/host/window.h"
 #include "frame/host/window_audio.h"
@@ -59,7 +60,8 @@ class WindowHost final : public Host {
  public:
   WindowHost(const HostOptions& options, Pc& pc)
       : options_(options),
-        video_(options.programName.empty() ? "kliv" : options.programName),
+        video_(options.programName.empty() ? "kliv" : options.programName, options),
+        input_(options.letterSteering),
         audio_(options.mute, options.volume),
         script_(scriptRunnerFor(options)) {
     frameInterval_ = nanoseconds(kNanosPerSecond / video_.refreshRate());
@@ -68,6 +70,16 @@ class WindowHost final : public Host {
     pc.host = this;
     pc.nextSync = pc.now + kSyncInterval;
   }
+
+  ~WindowHost() override {
+    // The window opens at this size next time (docs/departures.md).
+    if (!options_.settingsFile.empty()) {
+      const WindowGeometry g = video_.geometry();
+      rememberWindowSize(options_.settingsFile, g.width, g.height, std::cerr);
+    }
+  }
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
 
   void sync(Pc& pc) override {
     pump(pc);
@@ -177,9 +189,9 @@ class WindowHost final : public Host {
   }
 
   // A player who turns to another window, or puts ours away, is not playing: the game pauses
-  // until the window is back (docs/departures.md).
+  // until the window is back (docs/departures.md), unless the settings say otherwise.
   void noteFocus(const SDL_Event& e) {
-    if (e.type != SDL_WINDOWEVENT) return;
+    if (e.type != SDL_WINDOWEVENT || !options_.pauseOnFocusLoss) return;
     switch (e.window.event) {
       case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
       case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;

@@ -67,6 +67,47 @@ PixelRect initialWindowSize(int desktopWidth, int desktopHeight) {
   return {0, 0, k * unitW, k * unitH};
 }
 
+PixelRect windowSizeForScale(int scale) {
+  const int border = borderForLines(kPictureHeight);
+  const int k = std::clamp(scale, 1, 16);
+  return {0, 0, k * (kPictureWidth + 2 * border), k * (kPictureHeight + 2 * border)};
+}
+
+PixelRect openingWindowSize(int desktopWidth, int desktopHeight, bool integerScaling) {
+  if (integerScaling) return initialWindowSize(desktopWidth, desktopHeight);
+  constexpr int kMinWidth = 320, kMinHeight = 240;
+  const PixelRect unit = windowSizeForScale(1);
+  const double shape = double(unit.width) / unit.height;
+  int h = static_cast<int>(std::lround(desktopHeight * 0.8));
+  int w = static_cast<int>(std::lround(h * shape));
+  // A desktop narrower than 4:3 (a portrait screen) gives the width its due instead.
+  const int widest = desktopWidth * 19 / 20;
+  if (w > widest) {
+    w = widest;
+    h = static_cast<int>(std::lround(w / shape));
+  }
+  return {0, 0, std::max(kMinWidth, w), std::max(kMinHeight, h)};
+}
+
+PixelRect integerRect(int outWidth, int outHeight, int frameWidth, int frameHeight, double aspect) {
+  if (outWidth <= 0 || outHeight <= 0 || frameWidth <= 0 || frameHeight <= 0 || !(aspect > 0)) return {};
+  for (int k = outHeight / frameHeight; k >= 1; --k) {
+    const int h = k * frameHeight;
+    const int w = static_cast<int>(std::lround(h * aspect));
+    if (w <= outWidth) return {(outWidth - w) / 2, (outHeight - h) / 2, w, h};
+  }
+  return letterbox(outWidth, outHeight, aspect);
+}
+
+Prescale sharpPrescale(int frameWidth, int frameHeight, int shownWidth, int shownHeight, int maxSide) {
+  auto factor = [maxSide](int frame, int shown) {
+    if (frame <= 0 || shown <= frame) return 1;
+    const int k = (shown + frame - 1) / frame;
+    return std::max(1, std::min(k, maxSide / frame));
+  };
+  return {factor(frameWidth, shownWidth), factor(frameHeight, shownHeight)};
+}
+
 int axisCount(int position) {
   const int p = std::clamp(position, -32768, 32767);
   // Two half ranges so that both ends are reached exactly and the rest position is the centre.

@@ -42,6 +42,30 @@ int borderForLines(int lines);
 // that fits into nine tenths of the usable desktop, and at least one.
 PixelRect initialWindowSize(int desktopWidth, int desktopHeight);
 
+// The size of a window of that many whole multiples of the 640 x 480 picture with its border.
+PixelRect windowSizeForScale(int scale);
+
+// The size a window opens at the first time: about four fifths of the usable desktop's height
+// with the 640 x 480 frame's shape (picture at 4:3, border round it), narrowed to the desktop's
+// width if need be; in the integer scaling the whole multiple of initialWindowSize instead.
+PixelRect openingWindowSize(int desktopWidth, int desktopHeight, bool integerScaling);
+
+// Where the integer scaling puts a frame of frameWidth x frameHeight pixels shown at the aspect
+// in an output of that size: every line the same whole number of output lines (the largest that
+// fits), the width following the aspect, centred. An output smaller than one multiple gets the
+// plain letterbox.
+PixelRect integerRect(int outWidth, int outHeight, int frameWidth, int frameHeight, double aspect);
+
+// The whole factors by which the sharp scaling repeats a frame's pixels before the smooth step
+// to the shown size: the smallest that reach it on each axis, so the smooth step only shrinks
+// and every stroke keeps its width; at least 1, and small enough that the scaled frame stays
+// within maxSide on each side.
+struct Prescale {
+  int x = 1, y = 1;
+  bool operator==(const Prescale&) const = default;
+};
+Prescale sharpPrescale(int frameWidth, int frameHeight, int shownWidth, int shownHeight, int maxSide);
+
 // A host axis position (-32768..32767) as a game-port count: 1..200 linearly, centre 100.
 int axisCount(int position);
 

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "frame/host/pause_sign.h"
+#include "frame/pc/draw.h"
 #include "frame/pc/transfer.h"
 
 namespace kliv {
@@ -20,10 +21,37 @@ namespace {
 
 int linesOf(const Video& v) { return v.graphics() ? v.height : v.rows * 16; }
 
+// The window's icon is the game's own bubble, drawn by the PC's rasteriser as the game draws it:
+// the outline and the highlight's arc at two thirds of the radius, every pixel doubled, the
+// background transparent. The installed icon files show the same picture.
+void setBubbleIcon(SDL_Window* window) {
+  constexpr int kSide = 32, kZoom = 2, kCentre = 16, kRadius = 12;
+  constexpr int kOutline = 1, kHighlight = 2;
+  Video v;
+  draw::setMode(v, DisplayMode::High640x480);
+  draw::circle(v, kCentre, kCentre, kRadius, kOutline, std::nullopt, 1.0f);
+  draw::circle(v, kCentre, kCentre, kRadius * 2 / 3, kHighlight, draw::ArcRange{1.7f, 3.1f}, 1.0f);
+  const Frame frame = presentFrame(v, false, 0);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSide * kZoom, kSide * kZoom, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;  // a window without an icon is still a window
+  SDL_LockSurface(icon);
+  for (int y = 0; y < icon->h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch);
+    for (int x = 0; x < icon->w; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y / kZoom) * v.width + x / kZoom;
+      row[x] = v.pages[0][at] == 0 ? 0u : frame.rgba[at];
+    }
+  }
+  SDL_UnlockSurface(icon);
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
-WindowVideo::WindowVideo(const std::string& title) {
-  // Sharp pixels: the picture is scaled by repeating them, never by blurring.
+WindowVideo::WindowVideo(const std::string& title, const Settings& settings) : scaling_(settings.scaling) {
+  // Each texture gets its own filter below; the frame's own pixels are repeated, never blurred,
+  // unless the player asks for the smooth scaling.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
 
   std::optional<WindowGeometry> inherited;
@@ -35,14 +63,22 @@ WindowVideo::WindowVideo(const std::string& title) {
   } else {
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const PixelRect size = initialWindowSize(usable.w, usable.h);
+    PixelRect size = openingWindowSize(usable.w, usable.h, settings.scaling == Scaling::Integer);
+    if (settings.scale > 0) {
+      size = windowSizeForScale(settings.scale);
+    } else if (settings.windowWidth > 0 && settings.windowHeight > 0) {
+      // The size it had last time, unless the desktop has shrunk since.
+      size.width = std::min(settings.windowWidth, std::max(320, usable.w));
+      size.height = std::min(settings.windowHeight, std::max(240, usable.h));
+    }
     place = {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), size.width,
-             size.height, false};
+             size.height, settings.fullscreen};
   }
   window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window_) noWindow("window");
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  setBubbleIcon(window_);
 
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -68,6 +104,7 @@ WindowVideo::WindowVideo(const std::string& title) {
 }
 
 WindowVideo::~WindowVideo() {
+  if (scaled_) SDL_DestroyTexture(scaled_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -134,15 +171,48 @@ void WindowVideo::upload(const Frame& frame) {
   SDL_UpdateTexture(texture_, nullptr, frame.rgba.data(), frame.width * static_cast<int>(sizeof(uint32_t)));
 }
 
+bool WindowVideo::prescale(const Prescale& factors) {
+  const int w = textureWidth_ * factors.x, h = textureHeight_ * factors.y;
+  if (!scaled_ || scaledWidth_ != w || scaledHeight_ != h) {
+    if (scaled_) SDL_DestroyTexture(scaled_);
+    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    scaledWidth_ = scaled_ ? w : 0;
+    scaledHeight_ = scaled_ ? h : 0;
+    if (!scaled_) return false;
+    SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+  }
+  if (SDL_SetRenderTarget(renderer_, scaled_) != 0) return false;
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  return true;
+}
+
 void WindowVideo::draw() {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_Texture* shown = texture_;
+  PixelRect r;
+  if (texture_) {
+    const double aspect = frameAspect(textureWidth_, textureHeight_, border_);
+    r = scaling_ == Scaling::Integer ? integerRect(outW, outH, textureWidth_, textureHeight_, aspect)
+                                     : letterbox(outW, outH, aspect);
+    SDL_SetTextureScaleMode(texture_, scaling_ == Scaling::Smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (scaling_ == Scaling::Sharp) {
+      SDL_RendererInfo info{};
+      SDL_GetRendererInfo(renderer_, &info);
+      const int maxSide = info.max_texture_width > 0 ? std::min(info.max_texture_width, info.max_texture_height) : 4096;
+      // Without a texture to draw into, the plain repeated pixels are what the renderer can give.
+      if (SDL_RenderTargetSupported(renderer_) &&
+          prescale(sharpPrescale(textureWidth_, textureHeight_, r.width, r.height, maxSide)))
+        shown = scaled_;
+    }
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (texture_) {
-    const PixelRect r = letterbox(outW, outH, frameAspect(textureWidth_, textureHeight_, border_));
+  if (shown) {
     const SDL_Rect dst{r.x, r.y, r.width, r.height};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderCopy(renderer_, shown, nullptr, &dst);
   }
   SDL_RenderPresent(renderer_);
   needsRepaint_ = false;

@@ -1,11 +1,12 @@
 // The window and its picture: an SDL window with a streaming texture of the presented frame,
-// letterboxed at 4:3, sharply scaled, resizable, with a desktop-fullscreen toggle.
+// letterboxed at 4:3, scaled as the player chose, resizable, with a desktop-fullscreen toggle.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "frame/host/settings.h"
 #include "frame/host/window_layout.h"
 #include "frame/pc/present.h"
 #include "frame/pc/video.h"
@@ -19,9 +20,10 @@ namespace kliv {
 
 class WindowVideo {
  public:
-  // Opens the window where KLIV_WINDOW_GEOMETRY says, if it is set, else centred. Throws
+  // Opens the window where KLIV_WINDOW_GEOMETRY says, if it is set, else centred at the size
+  // the settings ask for (a scale, the remembered size, or one that suits the desktop). Throws
   // ProgramEnd(1) after a line on stderr when no window can be had.
-  explicit WindowVideo(const std::string& title);
+  WindowVideo(const std::string& title, const Settings& settings);
   ~WindowVideo();
   WindowVideo(const WindowVideo&) = delete;
   WindowVideo& operator=(const WindowVideo&) = delete;
@@ -58,6 +60,9 @@ class WindowVideo {
   void remember(const Video& video, bool blinkOn, bool pauseSign);
   void upload(const Frame& frame);
   void draw();
+  // The sharp scaling's first step: the frame with its pixels repeated into scaled_; false if
+  // the renderer cannot draw into a texture.
+  bool prescale(const Prescale& factors);
   void setFullscreen(bool on);
   void noteWindowedPlace();
 
@@ -65,6 +70,9 @@ class WindowVideo {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0, textureHeight_ = 0;
+  SDL_Texture* scaled_ = nullptr;  // the sharp scaling's whole multiple of the frame
+  int scaledWidth_ = 0, scaledHeight_ = 0;
+  Scaling scaling_ = Scaling::Sharp;
   int border_ = 0;
   bool fullscreen_ = false;
   bool hidden_ = false;
