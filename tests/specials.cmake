@@ -5,37 +5,12 @@ set(SPECIALS_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/specials)
 set(SPECIALS_ROOT ${PROJECT_BINARY_DIR}/test-runs/specials)
 set(specials_files)
 
+include(${PROJECT_SOURCE_DIR}/cmake/data_rules.cmake)
 file(GLOB specials_levels CONFIGURE_DEPENDS ${SPECIALS_SOURCE}/levels/*.lvl)
-foreach(src ${specials_levels})
-  get_filename_component(name ${src} NAME_WE)
-  set(out ${SPECIALS_ROOT}/DAT/${name}.DAT)
-  add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${SPECIALS_ROOT}/DAT
-    COMMAND kliv-level compile ${src} -o ${out}
-    DEPENDS ${src} kliv-level
-    COMMENT "Compiling fixture level ${name}")
-  list(APPEND specials_files ${out})
-endforeach()
-
-set(specials_codes ${SPECIALS_ROOT}/DAT/Lev_XXX.DAT)
-add_custom_command(OUTPUT ${specials_codes}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${SPECIALS_ROOT}/DAT
-  COMMAND kliv-level --codes compile ${SPECIALS_SOURCE}/codes.txt -o ${specials_codes}
-  DEPENDS ${SPECIALS_SOURCE}/codes.txt kliv-level
-  COMMENT "Compiling the fixture levels' code list")
-list(APPEND specials_files ${specials_codes})
-
+kliv_compile_levels(specials_files ${SPECIALS_ROOT}/DAT "fixture level" ${specials_levels})
+kliv_compile_codes(specials_files ${SPECIALS_ROOT}/DAT ${SPECIALS_SOURCE}/codes.txt "the fixture levels' code list")
 file(GLOB specials_recordings CONFIGURE_DEPENDS ${SPECIALS_SOURCE}/recordings/LEV_*.LOG)
-foreach(src ${specials_recordings})
-  get_filename_component(name ${src} NAME)
-  set(out ${SPECIALS_ROOT}/DAT/${name})
-  add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${SPECIALS_ROOT}/DAT
-    COMMAND ${CMAKE_COMMAND} -E copy ${src} ${out}
-    DEPENDS ${src}
-    COMMENT "Copying fixture recording ${name}")
-  list(APPEND specials_files ${out})
-endforeach()
+kliv_copy_recordings(specials_files ${SPECIALS_ROOT}/DAT "fixture recording" ${specials_recordings})
 
 # The pictures are the shipped ones (the ship among them).
 add_custom_target(specials_test_data ALL
