@@ -27,23 +27,13 @@ std::filesystem::path dataRoot() {
   return executableDir().parent_path() / "data";
 }
 
-// A headless attempt: it stops at its outcome, or before the given pass.
-RunStop attemptStop(std::optional<int> passes = std::nullopt) {
-  RunStop stop;
-  stop.atOutcomes = OutcomeSet::any();
-  stop.afterPasses = passes;
-  stop.leavingPlay = true;
-  stop.failuresToCaller = true;
-  return stop;
-}
-
 // Level 0 as a replay of its recording, stopped where the game loop begins.
 std::unique_ptr<Program> attemptAtFirstPass() {
   auto p = std::make_unique<Program>();
   p->pc.files.root = dataRoot();
   prepareWithoutStartup(*p);
   enterReplay(*p, 0);
-  if (runKliv(*p, Entry::LevelStartFull, attemptStop(0)).end != RunEnd::Passes) return nullptr;
+  if (runKliv(*p, Entry::LevelStartFull, RunStop::attempt(0)).end != RunEnd::Passes) return nullptr;
   return p;
 }
 
@@ -60,7 +50,7 @@ void BM_GameLoopPasses(benchmark::State& state) {
     return;
   }
   auto p = std::make_unique<Program>(*start);
-  const RunStop toTheOutcome = attemptStop();
+  const RunStop toTheOutcome = RunStop::attempt();
   int64_t passes = 0;
   for (auto _ : state) {
     passes += runKliv(*p, Entry::NextPass, toTheOutcome).passes;

@@ -60,6 +60,17 @@ struct RunStop {
   bool leavingPlay = false;
   // A run-time failure reaches the caller as RuntimeFailure instead of ending in the error stop.
   bool failuresToCaller = false;
+
+  // The run of one attempt as tools, tests and benchmarks make it: it stops at any outcome, at
+  // any way out of play and, if given, after that many passes; its failures are the caller's.
+  static RunStop attempt(std::optional<int> passes = std::nullopt) {
+    RunStop stop;
+    stop.atOutcomes = OutcomeSet::any();
+    stop.afterPasses = passes;
+    stop.leavingPlay = true;
+    stop.failuresToCaller = true;
+    return stop;
+  }
 };
 
 enum class RunEnd {

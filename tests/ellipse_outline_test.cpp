@@ -51,19 +51,20 @@ TEST(EllipseOutline, FastArcTestAgreesWithTheAngleOfEveryPixel) {
     }
 }
 
-// A circle drawn by the service against the same pixels put down from the plain computation.
-void expectCircleMatchesPlainPixels(float cx, float cy, float radius, float aspect, std::optional<Range> range) {
-  Video drawn;
-  setMode(drawn, DisplayMode::High640x480);
-  circle(drawn, cx, cy, radius, 5, range ? std::optional<ArcRange>(ArcRange{range->start, range->end}) : std::nullopt,
-         aspect);
+// The pixels of a circle put down from the plain computation, the whole walk and every pixel's
+// angle, cut to the viewport vp; count gets how many there are.
+std::vector<uint8_t> plainPixels(float cx, float cy, float radius, float aspect, std::optional<Range> range,
+                                 const Rect& vp, int& count) {
   std::vector<uint8_t> plain(640 * 480, 0);
   const auto [rx, ry] = drawnRadiiOf(radius, aspect);
   const std::vector<Offset> outline = ellipseOutline(rx, ry);
   const int x0 = roundToInt(cx), y0 = roundToInt(cy);
+  count = 0;
   const auto put = [&](Offset o) {
     const int x = x0 + o.dx, y = y0 - o.dy;
-    if (x >= 0 && x < 640 && y >= 0 && y < 480) plain[static_cast<std::size_t>(y) * 640 + x] = 5;
+    if (!vp.contains(x, y)) return;
+    plain[static_cast<std::size_t>(y) * 640 + x] = 5;
+    ++count;
   };
   if (!range) {
     for (const Offset& o : outline) put(o);
@@ -75,6 +76,17 @@ void expectCircleMatchesPlainPixels(float cx, float cy, float radius, float aspe
       put(nearestOnOutline(outline, exact));
     }
   }
+  return plain;
+}
+
+// A circle drawn by the service against the same pixels put down from the plain computation.
+void expectCircleMatchesPlainPixels(float cx, float cy, float radius, float aspect, std::optional<Range> range) {
+  Video drawn;
+  setMode(drawn, DisplayMode::High640x480);
+  circle(drawn, cx, cy, radius, 5, range ? std::optional<ArcRange>(ArcRange{range->start, range->end}) : std::nullopt,
+         aspect);
+  int count = 0;
+  const std::vector<uint8_t> plain = plainPixels(cx, cy, radius, aspect, range, drawn.screenRect(), count);
   EXPECT_TRUE(std::equal(plain.begin(), plain.end(), drawn.pages[0].begin()))
       << "circle at (" << cx << ", " << cy << ") radius " << radius << " aspect " << aspect;
 }
@@ -154,28 +166,10 @@ int expectLargeCircleMatchesTheWholeWalk(float cx, float cy, float radius, float
                       static_cast<float>(vp.y2), std::nullopt);
   const int written = circle(drawn, cx, cy, radius, 5,
                              range ? std::optional<ArcRange>(ArcRange{range->start, range->end}) : std::nullopt, aspect);
-  std::vector<uint8_t> plain(640 * 480, 0);
   const auto [rx, ry] = drawnRadiiOf(radius, aspect);
   EXPECT_FALSE(walkedWhole(rx, ry)) << radius << " " << aspect;
-  const std::vector<Offset> outline = ellipseOutline(rx, ry);
-  const int x0 = roundToInt(cx), y0 = roundToInt(cy);
   int count = 0;
-  const auto put = [&](Offset o) {
-    const int x = x0 + o.dx, y = y0 - o.dy;
-    if (!vp.contains(x, y)) return;
-    plain[static_cast<std::size_t>(y) * 640 + x] = 5;
-    ++count;
-  };
-  if (!range) {
-    for (const Offset& o : outline) put(o);
-  } else {
-    for (uint32_t i : arcMembersByAngle(outline, rx, ry, range->start, range->end)) put(outline[i]);
-    for (float t : {range->start, range->end}) {
-      const Offset exact{roundToInt(cx + static_cast<float>(rx) * std::cos(t)) - x0,
-                         y0 - roundToInt(cy - static_cast<float>(ry) * std::sin(t))};
-      put(nearestOnOutline(outline, exact));
-    }
-  }
+  const std::vector<uint8_t> plain = plainPixels(cx, cy, radius, aspect, range, vp, count);
   const std::string what = "circle at (" + std::to_string(cx) + ", " + std::to_string(cy) + ") radius " +
                            std::to_string(radius) + " aspect " + std::to_string(aspect) +
                            (range ? " arc " + std::to_string(range->start) + ".." + std::to_string(range->end) : "");

@@ -155,15 +155,6 @@ void PrintTo(const Watcher::Pass& s, std::ostream* os) {
   *os << "(" << s.x << ", " << s.y << ") v (" << s.vx << ", " << s.vy << ") code " << s.code << " ends at " << s.endsAt;
 }
 
-RunStop headless(std::optional<int> passes = std::nullopt) {
-  RunStop stop;
-  stop.atOutcomes = OutcomeSet::any();
-  stop.afterPasses = passes;
-  stop.leavingPlay = true;
-  stop.failuresToCaller = true;
-  return stop;
-}
-
 std::vector<uint8_t> recordingOf(const std::filesystem::path& root, int level) {
   char name[16];
   std::snprintf(name, sizeof name, "LEV_%03d.LOG", level);
@@ -183,7 +174,7 @@ Flight inOneRun(const std::filesystem::path& root, int level) {
   prepareProgram(*p, root);
   enterReplay(*p, level);
   p->observer = &f.seen;
-  const RunResult r = runKliv(*p, Entry::LevelStartFull, headless());
+  const RunResult r = runKliv(*p, Entry::LevelStartFull, RunStop::attempt());
   EXPECT_EQ(r.end, RunEnd::Outcome);
   EXPECT_EQ(r.passes, static_cast<int>(f.seen.passes.size()));
   EXPECT_EQ(p->observer, &f.seen) << "the run's watcher stood in front only while it ran";
@@ -234,12 +225,12 @@ TEST(PartialRuns, AFlightCutAfterAnyPassGoesOnAsOneRun) {
     enterReplay(*p, 1);
     Watcher seen;
     p->observer = &seen;
-    const RunResult first = runKliv(*p, Entry::LevelStartFull, headless(cut));
+    const RunResult first = runKliv(*p, Entry::LevelStartFull, RunStop::attempt(cut));
     EXPECT_EQ(first.end, RunEnd::Passes) << cut;
     EXPECT_EQ(first.passes, cut);
     EXPECT_FALSE(first.outcome) << cut;
     ASSERT_EQ(seen.passes.size(), static_cast<std::size_t>(cut));
-    const RunResult rest = runKliv(*p, Entry::NextPass, headless());
+    const RunResult rest = runKliv(*p, Entry::NextPass, RunStop::attempt());
     EXPECT_EQ(rest.end, RunEnd::Outcome) << cut;
     EXPECT_EQ(rest.outcome, AttemptOutcome::Completed) << cut;
     EXPECT_EQ(first.passes + rest.passes, total) << cut;
@@ -263,9 +254,9 @@ TEST_F(Runner, EachStopConditionStopsWhereItSays) {
     int passes;
   };
   const Case cases[] = {
-      {"a burst, any outcome", {62}, headless(), RunEnd::Outcome, AttemptOutcome::Burst, 0},
-      {"the outcome before the count", {82, 82, 62}, headless(5), RunEnd::Outcome, AttemptOutcome::Burst, 2},
-      {"the count before the outcome", {82, 82, 82, 82, 82}, headless(2), RunEnd::Passes, std::nullopt, 2},
+      {"a burst, any outcome", {62}, RunStop::attempt(), RunEnd::Outcome, AttemptOutcome::Burst, 0},
+      {"the outcome before the count", {82, 82, 62}, RunStop::attempt(5), RunEnd::Outcome, AttemptOutcome::Burst, 2},
+      {"the count before the outcome", {82, 82, 82, 82, 82}, RunStop::attempt(2), RunEnd::Passes, std::nullopt, 2},
       {"an outcome not asked for", {82, 82, 82}, completedOnly, RunEnd::LeftPlay, AttemptOutcome::RecordingEnded, 3},
       {"no outcome asked for", {62}, leavingOnly, RunEnd::LeftPlay, AttemptOutcome::Burst, 0},
   };
@@ -331,7 +322,7 @@ TEST_F(Runner, AFailureEndsInTheErrorStopOrReachesTheCaller) {
   for (const bool toCaller : {true, false}) {
     TinyLevel fresh;
     enterReplay(*fresh.p, 7);  // no such level file
-    RunStop stop = headless();
+    RunStop stop = RunStop::attempt();
     stop.failuresToCaller = toCaller;
     if (toCaller) {
       EXPECT_THROW(runKliv(*fresh.p, Entry::LevelStartFull, stop), RuntimeFailure);
@@ -356,7 +347,7 @@ TEST_F(Runner, AnExceptionOfTheLibraryEndsInTheErrorStopToo) {
     fresh.root.write("DAT\\LEV_000.LOG", std::string(20, static_cast<char>(82)));
     fresh.p->observer = &throws;
     enterReplay(*fresh.p, 0);
-    RunStop stop = headless();
+    RunStop stop = RunStop::attempt();
     stop.failuresToCaller = toCaller;
     if (toCaller) {
       try {

@@ -40,16 +40,6 @@ class Feeding {
   PlayObserver* before_;
 };
 
-// A headless attempt stops at its outcome and at any way out of play; its failures are the
-// tool's to report.
-RunStop attemptStop() {
-  RunStop stop;
-  stop.atOutcomes = OutcomeSet::any();
-  stop.leavingPlay = true;
-  stop.failuresToCaller = true;
-  return stop;
-}
-
 // The program's end is the caller's to see, as it would be without the run in between.
 void passOnProgramEnd(const RunResult& r) {
   if (r.end == RunEnd::ProgramEnded) endProgram(r.status);
@@ -102,7 +92,7 @@ ReplayResult runReplay(Program& p, int level, const std::optional<std::vector<ui
   }
   const Feeding feeding(p, feed);
   enterReplay(p, level);
-  const RunResult run = runKliv(p, Entry::LevelStartFull, attemptStop());
+  const RunResult run = runKliv(p, Entry::LevelStartFull, RunStop::attempt());
   passOnProgramEnd(run);
   ReplayResult r;
   r.outcome = run.outcome.value_or(AttemptOutcome::RecordingEnded);
@@ -116,7 +106,7 @@ void startAttempt(Program& p, int level) {
   feed.recording = &empty;
   const Feeding feeding(p, feed);
   enterReplay(p, level);
-  RunStop stop = attemptStop();
+  RunStop stop = RunStop::attempt();
   stop.afterPasses = 0;
   const RunResult run = runKliv(p, Entry::LevelStartFull, stop);
   passOnProgramEnd(run);
@@ -125,7 +115,7 @@ void startAttempt(Program& p, int level) {
 }
 
 std::optional<AttemptOutcome> stepPass(Program& p) {
-  RunStop stop = attemptStop();
+  RunStop stop = RunStop::attempt();
   stop.afterPasses = 1;
   const RunResult run = runKliv(p, Entry::NextPass, stop);
   passOnProgramEnd(run);
