@@ -70,9 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     previous = c.line;
     fuzz::require(!c.source.empty() && c.source.find('\n') == std::string::npos, "the source is one line");
     checkArguments(c);
+    // A focus-back stands only after a focus-lost: it is read again behind one.
+    const bool afterPause = c.op == ScriptOp::FocusBack;
     std::string again;
-    const std::optional<Script> reparsed = parseScript(c.source, "again", again);
-    fuzz::require(reparsed && reparsed->commands.size() == 1 && sameCommand(reparsed->commands[0], c),
+    const std::optional<Script> reparsed =
+        parseScript(afterPause ? "focus-lost\n" + c.source : c.source, "again", again);
+    const std::size_t expected = afterPause ? 2 : 1;
+    fuzz::require(reparsed && reparsed->commands.size() == expected && sameCommand(reparsed->commands.back(), c),
                   "the quoted source is the same command");
   }
   return 0;
