@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 
+#include "frame/host/options.h"
 #include "frame/pc/transfer.h"
 
 namespace kliv::tools {
@@ -65,6 +66,11 @@ std::optional<int> levelNumber(const std::string& word) {
 }
 
 int guardedMain(std::string_view tool, int (*body)(int, char**), int argc, char** argv) {
+  // Every tool answers --version alike, as the only argument, before its own line is read.
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::cout << tool << " " << kVersion << "\n";
+    return 0;
+  }
   try {
     return body(argc, argv);
   } catch (const RuntimeFailure& f) {

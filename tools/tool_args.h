@@ -47,7 +47,8 @@ struct ToolUsage {
   int wrongShowingUsage() const;
 };
 
-// Runs a tool's main body so that nothing thrown ends it in an abort: whatever escapes (a library
+// Runs a tool's main body so that nothing thrown ends it in an abort. "--version" alone prints
+// "tool VERSION" and status 0 without running the body: whatever escapes (a library
 // exception, a run-time failure of the game) is one line "tool: what" on standard error and
 // status 1; a program end keeps its status.
 int guardedMain(std::string_view tool, int (*body)(int, char**), int argc, char** argv);

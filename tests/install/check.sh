@@ -7,7 +7,7 @@ set -euo pipefail
 check="$1" prefix="$2" build="$3" src="$4"
 here="$src/tests/install"
 games=(kliv plopp)
-tools=(kliv-level kliv-pic kliv-render kliv-check kliv-replay kliv-solve kliv-record)
+tools=(kliv-level kliv-pic kliv-render kliv-check kliv-replay kliv-solve kliv-record kliv-gallery)
 desktop_id=de.kliv_werkstatt.kliv
 
 fail() { echo "FAIL: $*"; exit 1; }
@@ -100,9 +100,9 @@ man)
       [ -z "$warnings" ] || fail "$name's page does not render cleanly: $warnings"
     fi
     # Every option the program names in its usage is on its page, and the page names no option
-    # the program lacks (--help is documented even where the usage leaves it out).
+    # the program lacks (--help and --version are documented even where the usage leaves them out).
     help="$("$prefix/bin/$name" --help 2>&1)" || fail "$name --help failed"
-    in_help="$( { grep -oE -- '--[a-z][a-z-]*' <<<"$help"; echo --help; } | sort -u)"
+    in_help="$( { grep -oE -- '--[a-z][a-z-]*' <<<"$help"; echo --help; echo --version; } | sort -u)"
     on_page="$(grep -oE '\\-\\-[a-z][a-z\\-]*' "$page" | sed 's/\\//g' | sort -u)"
     missing="$(comm -23 <(echo "$in_help") <(echo "$on_page"))"
     [ -z "$missing" ] || fail "$name's page lacks the option(s) $(echo $missing)"

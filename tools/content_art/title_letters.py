@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the two title pictures of the intro: "K" (PICS\\K_, drawn at (120, 40)) and "LIV"
-(PICS\\_IV, drawn at (350, 40)); the menu bubble rests between them at (270, 80).
+"""Draws the two title pictures of the intro: "KL" (PICS\\K_, drawn at (120, 40)) and "IV"
+(PICS\\_IV, drawn at (350, 40)); the menu bubble rests between them at (270, 80), so the
+title reads "KL", bubble, "IV": the word KLIV with the bubble in its middle.
 
 Colours: only 0 and the five colours the intro fades in (1, 2, 3, 9, 11), so the title rises
 out of the black with the fade. The menu's collision scan samples the circle of radius 61
-around (270, 80), i.e. screen x 209..331: "K" ends left of x = 209 and "LIV" starts right of
+around (270, 80), i.e. screen x 209..331: "KL" ends left of x = 209 and "IV" starts right of
 x = 331, so nothing of ours lies in the scanned circle. Both stay above y = 150, where the
 menu text begins.
 
@@ -60,28 +61,40 @@ def rect(x1, y1, x2, y2):
     return [(x1, y1), (x2, y1), (x2, y2), (x1, y2)]
 
 
+STROKE = 15  # every stroke of the word has this width, in both pictures
+
+
 def letter_k(x0):
+    """K, 50 wide."""
     return [
-        rect(x0, TOP, x0 + 20, BOTTOM),
-        [(x0 + 18, 44), (x0 + 56, TOP), (x0 + 80, TOP), (x0 + 18, 70)],      # upper arm
-        [(x0 + 30, 46), (x0 + 82, BOTTOM), (x0 + 58, BOTTOM), (x0 + 18, 56)],  # lower leg
+        rect(x0, TOP, x0 + STROKE, BOTTOM),
+        [(x0 + STROKE - 1, 46), (x0 + 32, TOP), (x0 + 50, TOP), (x0 + STROKE - 1, 68)],     # upper arm
+        [(x0 + 24, 45), (x0 + 50, BOTTOM), (x0 + 32, BOTTOM), (x0 + STROKE - 1, 58)],         # lower leg
     ]
 
 
-def letters_liv(x0):
-    l = [rect(x0, TOP, x0 + 20, BOTTOM), rect(x0, BOTTOM - 18, x0 + 64, BOTTOM)]
-    i = [rect(x0 + 80, TOP, x0 + 100, BOTTOM)]
-    v = [[(x0 + 114, TOP), (x0 + 136, TOP), (x0 + 160, 70), (x0 + 184, TOP), (x0 + 206, TOP),
-          (x0 + 171, BOTTOM), (x0 + 149, BOTTOM)]]
-    return l + i + v
+def letter_l(x0):
+    """L, 32 wide."""
+    return [rect(x0, TOP, x0 + STROKE, BOTTOM), rect(x0, BOTTOM - STROKE, x0 + 32, BOTTOM)]
+
+
+def letter_i(x0):
+    return [rect(x0, TOP, x0 + STROKE, BOTTOM)]
+
+
+def letter_v(x0):
+    """V, 70 wide."""
+    return [[(x0, TOP), (x0 + 17, TOP), (x0 + 35, 72), (x0 + 53, TOP), (x0 + 70, TOP),
+             (x0 + 43, BOTTOM), (x0 + 27, BOTTOM)]]
 
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "."
-    # 88 wide: screen x 120..207, clear of the scanned circle; 104 high: y 40..143.
-    write_indexed_png(os.path.join(out, "K_.png"), render(88, 104, letter_k(2)))
-    # Screen x 350..585, y 40..143.
-    write_indexed_png(os.path.join(out, "_IV.png"), render(236, 104, letters_liv(4)))
+    # The word reads "KL", the bubble, "IV": the bubble sits between two halves of "KLIV".
+    # "KL", 88 wide: screen x 120..207, clear of the scanned circle; 104 high: y 40..143.
+    write_indexed_png(os.path.join(out, "K_.png"), render(88, 104, letter_k(1) + letter_l(55)))
+    # "IV" from screen x 350 on, as near to the bubble as "KL" is on its left.
+    write_indexed_png(os.path.join(out, "_IV.png"), render(104, 104, letter_i(2) + letter_v(26)))
 
 
 if __name__ == "__main__":
