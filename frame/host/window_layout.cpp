@@ -62,8 +62,11 @@ int borderForLines(int lines) { return std::max(1, static_cast<int>(std::lround(
 PixelRect initialWindowSize(int desktopWidth, int desktopHeight) {
   const int border = borderForLines(kPictureHeight);
   const int unitW = kPictureWidth + 2 * border, unitH = kPictureHeight + 2 * border;
+  // Room for the window's title bar and frame, which the usable desktop does not yet take off.
+  constexpr int kDecorationWidth = 16, kDecorationHeight = 48;
   int k = 1;
-  while ((k + 1) * unitW * 10 <= desktopWidth * 9 && (k + 1) * unitH * 10 <= desktopHeight * 9) ++k;
+  while ((k + 1) * unitW <= desktopWidth - kDecorationWidth && (k + 1) * unitH <= desktopHeight - kDecorationHeight)
+    ++k;
   return {0, 0, k * unitW, k * unitH};
 }
 

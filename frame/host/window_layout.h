@@ -39,7 +39,7 @@ double frameAspect(int frameWidth, int frameHeight, int border);
 int borderForLines(int lines);
 
 // The size of a new window: the largest whole multiple of the 640 x 480 picture with its border
-// that fits into nine tenths of the usable desktop, and at least one.
+// that fits into the usable desktop with room for the window's decorations, and at least one.
 PixelRect initialWindowSize(int desktopWidth, int desktopHeight);
 
 // The size of a window of that many whole multiples of the 640 x 480 picture with its border.

@@ -42,7 +42,10 @@ TEST(WindowFrameAspect, ShowsEveryPictureAtFourToThree) {
 TEST(WindowInitialSize, WholeMultipleThatFitsTheDesktop) {
   EXPECT_EQ(initialWindowSize(1024, 768), (PixelRect{0, 0, 672, 512}));
   EXPECT_EQ(initialWindowSize(2560, 1400), (PixelRect{0, 0, 1344, 1024}));
-  EXPECT_EQ(initialWindowSize(3840, 2160), (PixelRect{0, 0, 2016, 1536}));
+  EXPECT_EQ(initialWindowSize(1920, 1080), (PixelRect{0, 0, 1344, 1024}));
+  // 1024 lines leave too little room for a title bar on a 1050-line desktop.
+  EXPECT_EQ(initialWindowSize(1680, 1050), (PixelRect{0, 0, 672, 512}));
+  EXPECT_EQ(initialWindowSize(3840, 2160), (PixelRect{0, 0, 2688, 2048}));
   EXPECT_EQ(initialWindowSize(320, 200), (PixelRect{0, 0, 672, 512}));
 }
 
@@ -53,9 +56,9 @@ TEST(WindowOpeningSize, FourFifthsOfTheDesktopAtTheFramesShapeOrTheWholeMultiple
     PixelRect expected;
   };
   const Case cases[] = {
-      // 864 lines on a 1080-line desktop, where whole multiples jump from 512 to 1024.
+      // 864 lines on a 1080-line desktop; the integer scaling takes the 1024 lines that fit.
       {1920, 1080, false, {0, 0, 1134, 864}},
-      {1920, 1080, true, {0, 0, 672, 512}},
+      {1920, 1080, true, {0, 0, 1344, 1024}},
       {2560, 1400, true, {0, 0, 1344, 1024}},
       {1024, 768, false, {0, 0, 806, 614}},
       // A portrait screen: the width limits, the shape stays.
