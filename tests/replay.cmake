@@ -12,3 +12,8 @@ endforeach()
 
 # The unit tests of the play tools (pilot, replay runner) link them.
 target_link_libraries(kliv_tests PRIVATE kliv_play_tools)
+
+# Menu item 5 must have a solution to show for every level a player can reach.
+add_test(NAME replay_every_level_has_a_recording
+         COMMAND ${CMAKE_COMMAND} -DCONTENT=${PROJECT_SOURCE_DIR}/content
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/replay/every_level_recorded.cmake)

@@ -409,7 +409,9 @@ TEST(Checker, ShippedLevelsPass) {
     SCOPED_TRACE(level.string());
     const std::vector<CheckProblem> problems = checkLevelFile(level);
     EXPECT_TRUE(errorsOf(problems).empty()) << errorsOf(problems).front();
-    EXPECT_TRUE(errorsOf(problems, true).empty()) << errorsOf(problems, true).front();
+    // The one warning a shipped level may have: a way to the exit that its special opens.
+    for (const std::string& warning : errorsOf(problems, true))
+      EXPECT_NE(warning.find("may open one in play"), std::string::npos) << warning;
   }
 }
 
@@ -437,7 +439,15 @@ TEST(Checker, BrokenLevelsAreReported) {
       {"fill border below 0", header() + frame + "FIL 100,100,3,-1\n", "border colour -1 lies outside", false},
       {"special number above 10", header() + frame + "BOX 9,9,9,9,11\n", "special number 11 lies outside 0..10", false},
       {"exit walled off", header() + frame + "BOX 20,20,100,100,7\n", "no free path for the bubble", true},
+      {"exit walled off, a special to open it", header() + frame + "BOX 20,20,100,100,7\nBOX 9,9,9,9,4\n",
+       "no free path for the bubble from the start to the exit; its special 4 may open one in play", true},
+      {"the jaws' grey in a level without them", header() + frame + "BOX 9,9,9,9,7\nFLD 200,200,210,210,5\n",
+       "look like a wall", true},
       {"kind the loader skips", header() + frame + "RAW \"ABC\"\n", "\"ABC\": a kind the loader skips", true},
+      {"deadly grey", header() + frame + "FLD 200,200,210,210,5\n", "of deadly colour 5, the first at (200, 200), look like a wall", true},
+      {"deadly brown", header() + frame + "FLD 200,200,210,210,6\n", "look like a fragile wall", true},
+      {"deadly blue", header() + frame + "FLD 200,200,210,210,9\n", "look like the free blues", true},
+      {"pink beside the exit", header() + frame + "FLD 540,300,560,310,13\n", "colour 13, the first at (540, 300), look like the exit beside it", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -459,6 +469,11 @@ TEST(Checker, ReachableExitAndPagesPass) {
   const std::string frame = "FLD 0,0,639,5,7\nFLD 0,404,639,409,7\nFLD 0,0,5,409,7\nFLD 634,0,639,409,7\n";
   // A wall with a gap just wide enough for the bubble (22 pixels for the radius 10 + 1).
   EXPECT_TRUE(checkLevelFile(s.level("004", header() + frame + "FLD 300,6,310,370,7\n")).empty());
+  // The jaws' own grey and the ring's own blue, drawn by a level that has them.
+  EXPECT_TRUE(checkLevelFile(s.level("007", header() + frame + "BOX 9,9,9,9,2\nFLD 200,200,210,210,5\n")).empty());
+  EXPECT_TRUE(checkLevelFile(s.level("008", header() + frame + "BOX 9,9,9,9,9\nFLD 200,200,210,210,9\n")).empty());
+  // Pink far from the exit is a deadly colour like any other.
+  EXPECT_TRUE(checkLevelFile(s.level("006", header() + frame + "FLD 100,300,120,310,13\n")).empty());
   EXPECT_FALSE(errorsOf(checkLevelFile(s.level("005", header() + frame + "FLD 300,6,310,390,7\n")), true).empty());
   // An instruction page is never played: a start in a wall is no problem there.
   EXPECT_TRUE(checkLevelFile(s.level("100", header(50, 50) + "FLD 0,0,100,100,7\n")).empty());

@@ -17,8 +17,9 @@ directory that holds the level file's directory) and prints one line per problem
   - a picture that is missing or does not fit the screen (the game beeps instead)
   - a colour outside 0..15, a special number (BOX with equal corners) outside 0..10
   - a file the loader cannot read to its end
-and, as warnings, kinds the loader skips and a start from which no free path leads to the exit
-(specials may open one in play). Instruction pages (100 and up) get no start or exit checks.
+and, as warnings, kinds the loader skips, a start from which no free path leads to the exit
+(specials may open one in play), and deadly colours that look harmless: 5 (grey: a wall),
+6 (brown: a fragile wall), 9 (blue: free space) anywhere, 13 (pink) within 80 px of the exit. Instruction pages (100 and up) get no start or exit checks.
 Prints OK for a file without errors; exits 1 if any file has an error.
 
 Options:

@@ -143,6 +143,7 @@ class Checker {
 
   void checkPlay(const Program& p) {
     const Video& v = p.pc.video;
+    const int special = roundToInt(p.state.specialNumber);
     const float size = p.state.sizeFactor;
     const double radius = 10.0 * size;
     const int cx = roundToInt(p.state.bubbleX), cy = roundToInt(p.state.bubbleY);
@@ -169,7 +170,41 @@ class Checker {
     if (ex < 0 || ey < 0 || ex >= kScreenW || ey >= kScreenH)
       error_(file_ + ": exit (" + std::to_string(ex) + ", " + std::to_string(ey) + ") lies off the screen");
     else if (!bad && !exitReachable(v, radius, cx, cy, ex, ey))
-      warning_(file_ + ": no free path for the bubble from the start to the exit (specials may open one)");
+      warning_(file_ + ": no free path for the bubble from the start to the exit" +
+               (special > 0 ? "; its special " + std::to_string(special) + " may open one in play" : std::string()));
+    if (ex >= 0 && ey >= 0 && ex < kScreenW && ey < kScreenH) checkLookalikes(v, ex, ey, special);
+  }
+
+  // Deadly colours that a player reads as something harmless: grey as a wall, brown as a fragile
+  // wall, blue as the bubble's free blues, and pink beside the exit as the exit itself.
+  // The colours a special behaviour draws its own elements in (the jaws 5, the first gap column
+  // and the ring 9) are its own business: a level drawing them in place is no mistake.
+  void checkLookalikes(const Video& v, int ex, int ey, int special) {
+    auto ownColour = [special](int colour) {
+      return (special == 2 && colour == 5) || ((special == 7 || special == 8 || special == 9) && colour == 9);
+    };
+    struct Lookalike {
+      int colour;
+      const char* looksLike;
+      int nearExit;  // only within this distance of the exit; 0 anywhere
+    };
+    static constexpr Lookalike kLookalikes[] = {
+        {5, "a wall", 0}, {6, "a fragile wall", 0}, {9, "the free blues", 0}, {13, "the exit beside it", 80}};
+    for (const Lookalike& l : kLookalikes) {
+      if (ownColour(l.colour)) continue;
+      int count = 0, firstX = 0, firstY = 0;
+      for (int y = 0; y < v.height; ++y) {
+        for (int x = 0; x < v.width; ++x) {
+          if (v.shownPixels()[static_cast<std::size_t>(y) * v.width + x] != l.colour) continue;
+          if (l.nearExit && (x - ex) * (x - ex) + (y - ey) * (y - ey) > l.nearExit * l.nearExit) continue;
+          if (count++ == 0) firstX = x, firstY = y;
+        }
+      }
+      if (count)
+        warning_(file_ + ": " + std::to_string(count) + " pixels of deadly colour " + std::to_string(l.colour) +
+                 ", the first at (" + std::to_string(firstX) + ", " + std::to_string(firstY) + "), look like " +
+                 l.looksLike);
+    }
   }
 
   // Flood fill over the bubble centres whose whole disc (radius R + 1) is free or exit, from the

@@ -1,8 +1,9 @@
 // The level checker: what would make a level unplayable or stop the game, found before anyone
 // plays it. Errors: a start whose bubble rim is not free, TXT positions outside the text grid,
 // pictures that are missing or do not fit the screen, colours outside 0..15, a special number
-// outside 0..10, a file the loader cannot read. Warning: no free path for the bubble from the
-// start to the exit (specials may open one in play).
+// outside 0..10, a file the loader cannot read. Warnings: no free path for the bubble from the
+// start to the exit (specials may open one in play); deadly colours that a player takes for a
+// wall, a fragile wall, free space or, beside it, the exit.
 #pragma once
 
 #include <filesystem>

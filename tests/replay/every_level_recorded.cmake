@@ -1,0 +1,22 @@
+# Fails unless every level a player can reach, 0 up to the code list's last level, has its level
+# source and its solution recording.
+#   cmake -DCONTENT=<content dir> -P every_level_recorded.cmake
+file(STRINGS ${CONTENT}/codes.txt last_line REGEX "^last_level *=")
+if(NOT last_line MATCHES "= *([0-9]+)")
+  message(FATAL_ERROR "${CONTENT}/codes.txt names no last level")
+endif()
+set(missing)
+foreach(level RANGE 0 ${CMAKE_MATCH_1})
+  set(digits 00${level})
+  string(LENGTH ${digits} n)
+  math(EXPR first "${n} - 3")
+  string(SUBSTRING ${digits} ${first} 3 digits)
+  foreach(file levels/LEV_${digits}.lvl recordings/LEV_${digits}.LOG)
+    if(NOT EXISTS ${CONTENT}/${file})
+      list(APPEND missing ${file})
+    endif()
+  endforeach()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "missing for the levels of the code list: ${missing}")
+endif()
