@@ -21,7 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kShippedData = fs::path(KLIV_BINARY_DIR) / "data";
+// The levels the wall recordings were flown on, kept as they were.
+const fs::path kPaceLevels = KLIV_PACING_ROOT;
 const fs::path kWallRecordings = fs::path(KLIV_SOURCE_DIR) / "tests" / "pacing";
 
 struct PassRow {
@@ -32,7 +33,7 @@ struct PassRow {
 
 std::vector<PassRow> flyTrace(int level, const std::vector<uint8_t>& recording, double speed = 1) {
   auto p = std::make_unique<Program>();
-  prepareProgram(*p, kShippedData);
+  prepareProgram(*p, kPaceLevels);
   p->pc.costs = p->pc.costs.scaled(speed);
   std::FILE* f = std::tmpfile();
   runReplay(*p, level, recording, f);
@@ -85,6 +86,7 @@ TEST(PassPace, WallContactsKeepThePaceAndTheTimeBarOneSpeed) {
   int recordingsWithContacts = 0;
   for (const fs::directory_entry& e : fs::directory_iterator(kWallRecordings)) {
     const std::string name = e.path().filename().string();
+    if (e.path().extension() != ".LOG") continue;  // the fixture levels live beside them
     const int level = std::stoi(name.substr(4, 3));
     auto kinds = lengthsByKind(flyTrace(level, readRecording(e.path())));
     const double free = median(kinds["free"]);

@@ -7,6 +7,7 @@ target_link_libraries(kliv_tests PRIVATE kliv_tools kliv_tool_args PNG::PNG)
 add_dependencies(kliv_tests kliv_data kliv-level kliv-pic kliv-render kliv-check kliv-replay kliv-solve)
 
 set(tools_data ${PROJECT_BINARY_DIR}/data)
+# The fixture levels of the hashes are the pace fixtures (pacing.cmake).
 set(render_hashes
   000 cb36f23b1fabb96c
   001 8cda15b3eb7e07f7
@@ -14,7 +15,7 @@ set(render_hashes
 while(render_hashes)
   list(POP_FRONT render_hashes level hash)
   add_test(NAME tools.render_hash.${level}
-           COMMAND kliv-render --hash ${tools_data}/DAT/LEV_${level}.DAT)
+           COMMAND kliv-render --hash ${PROJECT_BINARY_DIR}/test-runs/pacing/DAT/LEV_${level}.DAT)
   set_tests_properties(tools.render_hash.${level} PROPERTIES PASS_REGULAR_EXPRESSION "^fnv1a64 ${hash}\n$")
 endwhile()
 

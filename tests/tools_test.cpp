@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,25 @@ TEST(LevelSource, UnknownKindsComeBackFieldByField) {
 
 // ---------------------------------------------------------------- the level-code list
 
+// Every level of the shipped list has a code a player can type: upper-case letters A to Z and
+// blanks, at most 20 characters, no two alike.
+TEST(CodeSource, ShippedCodesAreTypableAndDistinct) {
+  const fs::path src = kContent / "codes.txt";
+  const CodeList list = parseCodeSource(readWholeFile(src), src.string());
+  ASSERT_GE(list.codes.size(), 24u);
+  std::set<std::string> seen;
+  for (std::size_t level = 0; level < list.codes.size(); ++level) {
+    const std::string& code = list.codes[level];
+    SCOPED_TRACE("level " + std::to_string(level) + " \"" + code + "\"");
+    EXPECT_FALSE(code.empty());
+    EXPECT_LE(code.size(), 20u);
+    EXPECT_TRUE(std::all_of(code.begin(), code.end(), [](char c) { return (c >= 'A' && c <= 'Z') || c == ' '; }));
+    EXPECT_NE(code.front(), ' ');
+    EXPECT_NE(code.back(), ' ');
+    EXPECT_TRUE(seen.insert(code).second) << "used twice";
+  }
+}
+
 TEST(CodeSource, ShippedListRoundTripsAndTheGameReadsIt) {
   const fs::path src = kContent / "codes.txt";
   const CodeList list = parseCodeSource(readWholeFile(src), src.string());
@@ -270,8 +290,8 @@ TEST(CodeSource, ShippedListRoundTripsAndTheGameReadsIt) {
   Program p;
   p.pc.files.root = kBinary / "data";
   readLevelCodeFile(p);
-  EXPECT_EQ(p.state.lastLevel, 2);
-  EXPECT_EQ(p.state.levelCodes, (std::vector<std::string>{"BLASE", "WOLKE", "*"}));
+  EXPECT_EQ(p.state.lastLevel, static_cast<float>(list.codes.size() - 1));
+  EXPECT_EQ(p.state.levelCodes, list.codes);
 }
 
 TEST(CodeSource, EmptyAndStarCodesAndCanonicalForm) {
