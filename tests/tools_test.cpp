@@ -492,6 +492,8 @@ TEST(Checker, ReachableExitAndPagesPass) {
   // The jaws' own grey and the ring's own blue, drawn by a level that has them.
   EXPECT_TRUE(checkLevelFile(s.level("007", header() + frame + "BOX 9,9,9,9,2\nFLD 200,200,210,210,5\n")).empty());
   EXPECT_TRUE(checkLevelFile(s.level("008", header() + frame + "BOX 9,9,9,9,9\nFLD 200,200,210,210,9\n")).empty());
+  // Grey walled in where the bubble cannot reach it misleads nobody.
+  EXPECT_TRUE(checkLevelFile(s.level("009", header() + frame + "BOX 180,180,230,230,7\nFLD 200,200,210,210,5\n")).empty());
   // Pink far from the exit is a deadly colour like any other.
   EXPECT_TRUE(checkLevelFile(s.level("006", header() + frame + "FLD 100,300,120,310,13\n")).empty());
   EXPECT_FALSE(errorsOf(checkLevelFile(s.level("005", header() + frame + "FLD 300,6,310,390,7\n")), true).empty());

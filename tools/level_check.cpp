@@ -27,6 +27,13 @@ bool isFree(int c) { return c == 0 || c == 1 || c == 2; }
 bool isExit(int c) { return c == 15; }
 
 class Checker {
+  // The bubble centres a flight from the start can reach, and whether the exit is among them.
+  struct Reach {
+    std::vector<uint8_t> centres;  // per pixel, 1 where the bubble's centre can be
+    int discRadius = 0;
+    bool exit = false;
+  };
+
  public:
   explicit Checker(const fs::path& file) : file_(file.string()) {}
 
@@ -169,17 +176,20 @@ class Checker {
     const int ex = roundToInt(p.state.exitX), ey = roundToInt(p.state.exitY);
     if (ex < 0 || ey < 0 || ex >= kScreenW || ey >= kScreenH)
       error_(file_ + ": exit (" + std::to_string(ex) + ", " + std::to_string(ey) + ") lies off the screen");
-    else if (!bad && !exitReachable(v, radius, cx, cy, ex, ey))
-      warning_(file_ + ": no free path for the bubble from the start to the exit" +
-               (special > 0 ? "; its special " + std::to_string(special) + " may open one in play" : std::string()));
-    if (ex >= 0 && ey >= 0 && ex < kScreenW && ey < kScreenH) checkLookalikes(v, ex, ey, special);
+    else if (!bad) {
+      const Reach where = whereTheBubbleGoes(v, radius, cx, cy, ex, ey);
+      if (!where.exit)
+        warning_(file_ + ": no free path for the bubble from the start to the exit" +
+                 (special > 0 ? "; its special " + std::to_string(special) + " may open one in play" : std::string()));
+      checkLookalikes(v, where, ex, ey, special);
+    }
   }
 
   // Deadly colours that a player reads as something harmless: grey as a wall, brown as a fragile
   // wall, blue as the bubble's free blues, and pink beside the exit as the exit itself.
   // The colours a special behaviour draws its own elements in (the jaws 5, the first gap column
   // and the ring 9) are its own business: a level drawing them in place is no mistake.
-  void checkLookalikes(const Video& v, int ex, int ey, int special) {
+  void checkLookalikes(const Video& v, const Reach& where, int ex, int ey, int special) {
     auto ownColour = [special](int colour) {
       return (special == 2 && colour == 5) || ((special == 7 || special == 8 || special == 9) && colour == 9);
     };
@@ -197,6 +207,7 @@ class Checker {
         for (int x = 0; x < v.width; ++x) {
           if (v.shownPixels()[static_cast<std::size_t>(y) * v.width + x] != l.colour) continue;
           if (l.nearExit && (x - ex) * (x - ex) + (y - ey) * (y - ey) > l.nearExit * l.nearExit) continue;
+          if (!touchable(v, where, x, y)) continue;
           if (count++ == 0) firstX = x, firstY = y;
         }
       }
@@ -207,9 +218,24 @@ class Checker {
     }
   }
 
-  // Flood fill over the bubble centres whose whole disc (radius R + 1) is free or exit, from the
-  // start, until a disc touches exit colour or the exit portal.
-  static bool exitReachable(const Video& v, double radius, int sx, int sy, int ex, int ey) {
+  // A pixel the bubble's rim can reach: one pixel beyond the disc of a centre the bubble can get
+  // to (the centres whose disc holds it are cut off by it). Where a special moves things, the
+  // level start's drawing is all the checker knows.
+  static bool touchable(const Video& v, const Reach& where, int x, int y) {
+    const int r = where.discRadius + 1;
+    for (int dy = -r; dy <= r; ++dy) {
+      for (int dx = -r; dx <= r; ++dx) {
+        const int qx = x + dx, qy = y + dy;
+        if (dx * dx + dy * dy > r * r || qx < 0 || qy < 0 || qx >= v.width || qy >= v.height) continue;
+        if (where.centres[static_cast<std::size_t>(qy) * v.width + qx]) return true;
+      }
+    }
+    return false;
+  }
+
+  // Where the bubble can go: flood fill over the bubble centres whose whole disc (radius R + 1)
+  // is free or exit, from the start; whether one of them touches exit colour or the exit portal.
+  static Reach whereTheBubbleGoes(const Video& v, double radius, int sx, int sy, int ex, int ey) {
     const int w = v.width, h = v.height;
     const uint8_t* px = v.shownPixels();
     const int r = static_cast<int>(std::ceil(radius + 1));
@@ -249,15 +275,22 @@ class Checker {
       }
     }
     const int reachExit = r + kExitPortalRadius;
-    if (sx < 0 || sy < 0 || sx >= w || sy >= h || invalid[static_cast<std::size_t>(sy) * w + sx]) return false;
-    std::vector<uint8_t> seen(invalid.size(), 0);
+    Reach result;
+    result.discRadius = r;
+    result.centres.assign(invalid.size(), 0);
+    std::vector<uint8_t>& seen = result.centres;
+    if (sx < 0 || sy < 0 || sx >= w || sy >= h || invalid[static_cast<std::size_t>(sy) * w + sx]) return result;
     std::deque<std::pair<int, int>> todo{{sx, sy}};
     seen[static_cast<std::size_t>(sy) * w + sx] = 1;
     while (!todo.empty()) {
       auto [x, y] = todo.front();
       todo.pop_front();
-      if (goal[static_cast<std::size_t>(y) * w + x]) return true;
-      if ((x - ex) * (x - ex) + (y - ey) * (y - ey) <= reachExit * reachExit) return true;
+      // A centre at the exit ends the attempt: the way goes no further from there.
+      if (goal[static_cast<std::size_t>(y) * w + x] ||
+          (x - ex) * (x - ex) + (y - ey) * (y - ey) <= reachExit * reachExit) {
+        result.exit = true;
+        continue;
+      }
       for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
           const int qx = x + dx, qy = y + dy;
@@ -269,7 +302,7 @@ class Checker {
         }
       }
     }
-    return false;
+    return result;
   }
 
   std::string file_;
