@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite: a Release build, then the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of every fuzz target.
-# FUZZ_SECONDS=0 skips the fuzzing.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the page in the browser, then a short run
+# of every fuzz target. WEB=0 skips the page, FUZZ_SECONDS=0 the fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash cmake/install-packages.sh clang xvfb xauth python3 desktop-file-utils appstream
@@ -28,6 +28,12 @@ compare_traces() {  # data root relative to the build directory, trace name pref
 compare_traces data trace_
 compare_traces test-runs/specials trace_special_
 echo "Traces of the Release and the sanitizer builds agree."
+
+# The browser build against the Release build: the page in Debian's chromium, its picture, its
+# replay and its traces (tests/web/page_test.mjs).
+if [ "${WEB:-1}" != 0 ]; then
+  bash tests/web/run.sh
+fi
 
 if [ "${FUZZ_SECONDS:-30}" != 0 ]; then
   bash tests/fuzz/run_fuzzers.sh "${FUZZ_SECONDS:-30}" "$PWD/build/fuzz"

@@ -2,7 +2,8 @@
 """Checks the layers of the source tree from the includes: no folder includes one to its right in
 
     frame/pc  <  frame/datafiles  <  the game (frame/, frontend/, levels/, play/, specials/,
-    closing/, free among themselves)  <  frame/host  <  the mains, tools/, tests/, bench/
+    closing/, free among themselves)  <  frame/host  <  the mains, web/ (the page's main),
+    tools/, tests/, bench/
 
 Usage: check_layers.py [SOURCE_DIR]. Prints each include that breaks the order; exit status 1 if
 there is one.
@@ -18,7 +19,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 def layer(path):
     """The layer of a file or header path relative to the source root; None outside the layers."""
-    if path in MAINS or path.split("/")[0] in ("tools", "tests", "bench"):
+    if path in MAINS or path.split("/")[0] in ("tools", "tests", "bench", "web"):
         return 4
     if path.startswith("frame/host/"):
         return 3
