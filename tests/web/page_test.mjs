@@ -110,7 +110,7 @@ try {
   await page.keyboard.press('Digit5');
   check(await waitText(LEVEL_PAGE, 20), 'the replay of level 0 starts');
   check(await waitText('Effektivität: ', 30), 'the level is in play');
-  await new Promise((r) => setTimeout(r, 3000));
+  await new Promise((r) => setTimeout(r, 700));
   await page.screenshot({ path: join(outDir, 'play.png') });
   check(await waitText(MENU, 120) && (await screenText()).includes(REPLAY_ITEM), 'the replay ends back at the menu');
 
