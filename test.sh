@@ -4,7 +4,7 @@
 # of every fuzz target. WEB=0 skips the page, FUZZ_SECONDS=0 the fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")"
-bash cmake/install-packages.sh clang xvfb xauth python3 desktop-file-utils appstream
+bash cmake/install-packages.sh clang xvfb xauth xdotool python3 desktop-file-utils appstream
 jobs="$(nproc)"
 
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "frame/control.h"
+#include "frame/host/frame_log.h"
 #include "frame/host/options.h"
 #include "frame/pc/transfer.h"
 #include "frame/program.h"
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
   // The program object is large (screen pages); keep it off the stack.
   auto program = std::make_unique<kliv::Program>();
   try {
+    // Only a test asks for it (KLIV_FRAME_LOG); it watches play and the window's frames.
+    const std::unique_ptr<kliv::FrameLog> frameLog = kliv::FrameLog::fromEnvironment();
+    options->frameLog = frameLog.get();
+    program->observer = frameLog.get();
     std::unique_ptr<kliv::Host> host = kliv::makeHost(*options, program->pc);
     return kliv::runKliv(*program);
   } catch (const kliv::ProgramEnd& end) {

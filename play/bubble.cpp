@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "frame/pc/unfinished_picture.h"
 #include "frame/program.h"
 #include "play/bubble_look.h"
 #include "play/collision.h"
@@ -32,6 +33,7 @@ void redrawStep(Program& p) {
   g.drawnVy = g.vy;
   // Scanned while the old drawing is still there: its colours count as free.
   collisionScan(p);
+  const UnfinishedPicture redrawing(p.pc);
   eraseBubble(p);
   bubbleDrawing(p);
 }

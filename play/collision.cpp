@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frame/pc/numbers.h"
+#include "frame/pc/unfinished_picture.h"
 #include "frame/program.h"
 #include "play/bubble.h"
 #include "play/bubble_look.h"
@@ -68,6 +69,7 @@ bool probeFree(Pc& pc, float radius, float px, float py) {
 // Erases the bubble where it is drawn and draws it at the centre, with the aspect it has.
 void redrawAtCentre(Program& p, float radius) {
   GameState& g = p.state;
+  const UnfinishedPicture redrawing(p.pc);
   bubble_look::draw(p.pc, g.lastDrawnX, g.lastDrawnY, radius, g.aspect, 0, 0);
   g.lastDrawnX = g.bubbleX;
   g.lastDrawnY = g.bubbleY;

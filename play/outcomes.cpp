@@ -1,6 +1,7 @@
 #include "play/outcomes.h"
 
 #include "frame/control.h"
+#include "frame/pc/unfinished_picture.h"
 #include "frame/program.h"
 #include "levels/status_band.h"
 #include "play/bubble.h"
@@ -37,12 +38,16 @@ void glideIntoExit(Program& p) {
   const float dx = (g.exitX - g.bubbleX) / kGlideSteps;
   const float dy = (g.exitY - g.bubbleY) / kGlideSteps;
   for (int i = 1; i <= kGlideSteps; ++i) {
-    roundBubble(p, 0, 0);
-    g.sizeFactor = glideSizeFactor(start, i);
-    g.bubbleX = g.bubbleX + dx;
-    g.bubbleY = g.bubbleY + dy;
-    g.bubbleRadius = bubble_look::kRadius * g.sizeFactor;
-    roundBubble(p, 1, 2);
+    {
+      // Each step is seen, the bubble between its erase and its redraw is not.
+      const UnfinishedPicture step(p.pc);
+      roundBubble(p, 0, 0);
+      g.sizeFactor = glideSizeFactor(start, i);
+      g.bubbleX = g.bubbleX + dx;
+      g.bubbleY = g.bubbleY + dy;
+      g.bubbleRadius = bubble_look::kRadius * g.sizeFactor;
+      roundBubble(p, 1, 2);
+    }
     float units = 0.05f;
     p.pc.calibratedDelay(units, g.delayCount);
   }
@@ -103,11 +108,15 @@ void levelCompletion(Program& p) {
   if (g.lives < kMostLives) g.lives = g.lives + 1;
   g.bubbleX = g.lastDrawnX;
   g.bubbleY = g.lastDrawnY;
-  eraseBubble(p);
-  g.aspect = 1;
-  g.wobblePhase = 0;
-  status_band::clear(pc);
-  roundBubble(p, 1, 2);
+  {
+    // The round bubble replaces the wobbling one; the band goes in the same picture.
+    const UnfinishedPicture rounding(pc);
+    eraseBubble(p);
+    g.aspect = 1;
+    g.wobblePhase = 0;
+    status_band::clear(pc);
+    roundBubble(p, 1, 2);
+  }
   exitPortalAnimation(p, g.exitX, g.exitY, 1);
   glideIntoExit(p);
   exitPortalAnimation(p, g.exitX, g.exitY, 2);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "frame/pc/unfinished_picture.h"
 #include "frame/program.h"
 #include "play/bubble.h"
 #include "play/bubble_look.h"
@@ -41,6 +42,8 @@ void pulsingRing(Program& p) {
   d = kFarthest - std::fabs(phase);
 
   const bool inward = phase > 0;
+  // Any of the four may cut through the bubble until it is drawn again below.
+  const UnfinishedPicture cutting(p.pc);
   // Inward, the outer outline fills the field behind the ring and the inner one clears ahead of
   // it; outward the other way round.
   p.pc.line(kLeftRim - d, kTopRim - d, kRightRim + d, kBottomRim + d, inward ? kField : kDark, kBox);

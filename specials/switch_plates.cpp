@@ -9,6 +9,7 @@
 
 #include "frame/pc/numbers.h"
 #include "frame/pc/transfer.h"
+#include "frame/pc/unfinished_picture.h"
 #include "frame/program.h"
 #include "play/bubble.h"
 #include "play/bubble_look.h"
@@ -90,6 +91,7 @@ void plates(Program& p) {
       kPlateDrop * state + kPlateTop + kPlateHeight, kFree);
   state = static_cast<int16_t>(1 - state);
   if (state == 0) {
+    const UnfinishedPicture throwing(p.pc);
     bubble_look::draw(p.pc, g.bubbleX, g.bubbleY, g.bubbleRadius, g.aspect, 0, 0);
     g.vy = kThrowVy;
     g.bubbleY = kThrowY;

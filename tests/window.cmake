@@ -1,5 +1,6 @@
 # The window backend's parts that need no display (key translation, layout, tone synthesis). They
-# exist only in builds with the window, so they have an executable of their own.
+# exist only in builds with the window, so they have an executable of their own. Below them, the
+# real window under a private X server.
 if(KLIV_WINDOW)
   file(GLOB WINDOW_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/window/*_test.cpp)
   add_executable(kliv_window_tests ${WINDOW_TEST_SOURCES})
@@ -7,4 +8,27 @@ if(KLIV_WINDOW)
   find_package(SDL2 REQUIRED)
   target_link_libraries(kliv_window_tests PRIVATE kliv_host SDL2::SDL2 GTest::gtest GTest::gtest_main)
   gtest_discover_tests(kliv_window_tests DISCOVERY_TIMEOUT 60)
+endif()
+
+# A minute of steered play in the real window under Xvfb, real key events from xdotool: no frame
+# it presents in flight may lack the bubble. Its level lives in a data root of its own.
+if(KLIV_WINDOW)
+  find_package(Python3 COMPONENTS Interpreter REQUIRED)
+  set(STEERED_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/window/steered_frames)
+  set(STEERED_ROOT ${PROJECT_BINARY_DIR}/test-runs/steered-frames)
+  set(steered_files)
+  include(${PROJECT_SOURCE_DIR}/cmake/data_rules.cmake)
+  kliv_compile_levels(steered_files ${STEERED_ROOT}/DAT "the steered-flight test level" ${STEERED_SOURCE}/LEV_000.lvl)
+  kliv_compile_codes(steered_files ${STEERED_ROOT}/DAT ${STEERED_SOURCE}/codes.txt "the steered-flight test's code list")
+  add_custom_target(steered_frames_test_data ALL
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${STEERED_ROOT}/PICS
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${KLIV_DATA_DIR}/PICS ${STEERED_ROOT}/PICS
+    DEPENDS ${steered_files}
+    COMMENT "Preparing the data of the steered-flight test")
+  add_dependencies(steered_frames_test_data kliv_data)
+
+  add_test(NAME window_steered_frames_whole
+           COMMAND ${Python3_EXECUTABLE} ${STEERED_SOURCE}/run.py $<TARGET_FILE:kliv> ${STEERED_ROOT}
+                   ${STEERED_SOURCE}/navigate.txt ${PROJECT_BINARY_DIR}/test-runs/steered-frames-run)
+  set_tests_properties(window_steered_frames_whole PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 COST 1000)
 endif()

@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "frame/host/blink.h"
+#include "frame/host/frame_log.h"
 #include "frame/host/screenshot.h"
 #include "frame/host/script.h"
 #include "frame/host/settings.h"
@@ -82,11 +83,18 @@ class WindowHost final : public Host {
   WindowHost& operator=(const WindowHost&) = delete;
 
   void sync(Pc& pc) override {
+    pc.syncWhenPictureFinished = false;
     pump(pc);
     // A script plays its keys at their virtual times, which here follow the wall clock, so the
     // same script that tests a run demonstrates it on screen.
     if (script_) script_->advance(pc);
-    if (paused()) holdPaused(pc);
+    // The window shows only whole pictures: while the game has the bubble erased and not yet
+    // drawn again, a frame, a pause or a screenshot waits, and the PC hands over again the moment
+    // the picture is finished, a fraction of a frame later.
+    const bool whole = !pc.pictureUnfinished();
+    if (!whole && (paused() || screenshotDue_)) pc.syncWhenPictureFinished = true;
+    if (whole && screenshotDue_) screenshot(pc);
+    if (whole && paused()) holdPaused(pc);
     Clock::time_point target = wallTimeOf(pc.now);
     if (Clock::now() - target > kMaxLag) {
       restartClock(pc);
@@ -94,15 +102,19 @@ class WindowHost final : public Host {
     }
     for (;;) {
       const Clock::time_point wall = Clock::now();
-      if (wall >= nextPresent_) {
-        video_.present(pc.video, blinkPhaseOn(pc.now));
+      const bool presentDue = wall >= nextPresent_;
+      if (presentDue && whole) {
+        present(pc, true);
         nextPresent_ += frameInterval_;
         if (nextPresent_ < wall) nextPresent_ = wall + frameInterval_;
         continue;
       }
+      if (presentDue) pc.syncWhenPictureFinished = true;
       const nanoseconds ahead = target - wall;
       if (ahead < kMinSleep) break;
-      const nanoseconds nap = std::min(ahead, std::chrono::duration_cast<nanoseconds>(nextPresent_ - wall));
+      // A frame held back is shown when the game goes on: no point waking for it before.
+      const nanoseconds nap =
+          presentDue ? ahead : std::min(ahead, std::chrono::duration_cast<nanoseconds>(nextPresent_ - wall));
       SDL_Delay(static_cast<Uint32>(std::max<int64_t>(1, std::chrono::duration_cast<std::chrono::milliseconds>(nap).count())));
       pump(pc);
     }
@@ -149,6 +161,7 @@ class WindowHost final : public Host {
     for (;;) {
       const int64_t shownFor = std::chrono::duration_cast<nanoseconds>(Clock::now() - start).count();
       video_.present(pc.video, blinkPhaseOn(pc.now + shownFor));
+      logFrame(pc, false);
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) return;
@@ -207,18 +220,32 @@ class WindowHost final : public Host {
     switch (action) {
       case WindowInput::Action::None: break;
       case WindowInput::Action::ToggleFullscreen: video_.toggleFullscreen(); break;
-      case WindowInput::Action::Screenshot: screenshot(pc); break;
+      case WindowInput::Action::Screenshot:
+        screenshotDue_ = true;
+        if (!pc.pictureUnfinished()) screenshot(pc);
+        break;
       case WindowInput::Action::ToggleMute: audio_.setMuted(!audio_.muted()); break;
       case WindowInput::Action::TogglePause: pausedByKey_ = !pausedByKey_; break;
     }
   }
 
   void screenshot(const Pc& pc) {
+    screenshotDue_ = false;
     std::string error;
     const std::optional<std::filesystem::path> file = saveScreenshot(
         video_.picture(pc.video, blinkPhaseOn(pc.now)), screenshotPlacesFromEnvironment(), std::time(nullptr), error);
     if (file) std::cerr << options_.programName << ": screenshot " << file->string() << "\n";
     else std::cerr << options_.programName << ": no screenshot: " << error << "\n";
+  }
+
+  // gameRunning: the game goes on after this frame, as it does in play, not in a pause.
+  void present(Pc& pc, bool gameRunning, bool pauseSign = false) {
+    video_.present(pc.video, blinkPhaseOn(pc.now), pauseSign);
+    logFrame(pc, gameRunning);
+  }
+
+  void logFrame(const Pc& pc, bool gameRunning) {
+    if (options_.frameLog) options_.frameLog->presented(video_.shownPixels(), video_.shownWidth(), pc.now, gameRunning);
   }
 
   bool paused() const { return pausedByKey_ || focusLost_ || minimised_ || (script_ && script_->paused()); }
@@ -230,7 +257,7 @@ class WindowHost final : public Host {
     input_.setPaused(true);
     const Clock::time_point since = Clock::now();
     while (paused()) {
-      video_.present(pc.video, blinkPhaseOn(pc.now), true);
+      present(pc, false, true);
       if (script_ && script_->paused())
         script_->advancePaused(pc, std::chrono::duration_cast<nanoseconds>(Clock::now() - since).count());
       SDL_Delay(10);
@@ -238,7 +265,7 @@ class WindowHost final : public Host {
       pump(pc);
     }
     input_.setPaused(false);
-    video_.present(pc.video, blinkPhaseOn(pc.now), false);
+    present(pc, true);
     restartClock(pc);
     nextPresent_ = Clock::now() + frameInterval_;
   }
@@ -254,6 +281,7 @@ class WindowHost final : public Host {
   Clock::time_point nextPresent_;
   Clock::time_point lastPump_;
   nanoseconds frameInterval_{kNanosPerSecond / 60};
+  bool screenshotDue_ = false;  // asked for while the picture was unfinished
   bool pausedByKey_ = false;
   bool focusLost_ = false;
   bool minimised_ = false;

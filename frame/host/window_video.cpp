@@ -127,6 +127,7 @@ void WindowVideo::remember(const Video& v, bool blinkOn, bool pauseSign) {
   shown_.pauseSign = pauseSign;
   shown_.dac = v.dac;
   shown_.blinkOn = blinkOn;
+  shown_.width = v.width;
   if (v.graphics()) {
     shown_.pixels = v.pages[v.shownPage];
     shown_.cells.clear();

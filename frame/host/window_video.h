@@ -34,6 +34,9 @@ class WindowVideo {
   // The PC's picture alone, colours applied, as a screenshot keeps it: no sign, the border the
   // window shows.
   Frame picture(const Video& video, bool blinkOn) const;
+  // The colour indices of the picture shown last, width pixels a row; empty in the text mode.
+  const std::vector<uint8_t>& shownPixels() const { return shown_.pixels; }
+  int shownWidth() const { return shown_.width; }
   // Window events: size, exposure, position.
   void handleWindowEvent(const SDL_Event& event);
   void toggleFullscreen();
@@ -50,6 +53,7 @@ class WindowVideo {
     DisplayMode mode = DisplayMode::Text80x25;
     Dac dac{};
     std::vector<uint8_t> pixels;
+    int width = 0;
     std::vector<TextCell> cells;
     bool blinkOn = false;
     bool pauseSign = false;

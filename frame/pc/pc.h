@@ -114,6 +114,16 @@ class Pc {
   // Drawing and palette services called so far: what tells a drawing pass from an idle one.
   uint64_t drawingWork = 0;
 
+  // ---- whole pictures (unfinished_picture.h) ----
+  // Drawing is under way that leaves screen memory in no state to be shown.
+  bool pictureUnfinished() const { return unfinishedPictures_ > 0; }
+  void beginUnfinishedPicture() { ++unfinishedPictures_; }
+  // When the last one ends, a host that held a frame back meanwhile gets its next sync at once.
+  void endUnfinishedPicture() {
+    if (--unfinishedPictures_ == 0 && syncWhenPictureFinished) nextSync = now;
+  }
+  bool syncWhenPictureFinished = false;  // set by the host, cleared by it at the sync
+
   // ---- other ----
   // Starts program (a name beside this executable) with the command-line tail; false if it
   // could not be started.
@@ -137,6 +147,7 @@ class Pc {
   uint64_t rngState_ = 0x853c49e6748fea9bULL;
   int64_t passStartedAt_ = 0;
   uint64_t passStartWork_ = 0;
+  int unfinishedPictures_ = 0;
   bool everySecondArmed_ = false;
   bool inHandler_ = false;
   int64_t everySecondDue_ = 0;
