@@ -28,7 +28,7 @@ void pulsingSize(Program& p) {
   }
   // A growth the scan refused leaves the drawing smaller than the phase: go on from the drawn
   // size, in every pass, so a bubble against a wall keeps the largest size that fits (and does
-  // not shrink) until it moves away.
+  // not shrink) until it moves away (kept as it was: docs/departures.md).
   if (phase > 0 && phase != g.drawnSizeFactor) phase = g.drawnSizeFactor;
   phase = phase + kStep;
   if (phase > kLargest) phase = -kLargest;

@@ -84,6 +84,7 @@ class WebHost final : public Host {
     page::playTone(inSeconds, static_cast<double>(tone.end - tone.start) / kNanosPerSecond, tone.frequency);
   }
 
+  // A page has no second program to start: plopp runs here, in the same page (docs/departures.md).
   bool runProgram(Pc& pc, const std::string& program, const std::string& tail) override {
     std::string name;
     for (char c : program) name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
