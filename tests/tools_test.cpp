@@ -575,8 +575,8 @@ TEST(CommandLine, LevelNumbersAreTheFileNumbers) {
   for (const auto& [word, level] : cases) EXPECT_EQ(levelNumber(word), level) << "'" << word << "'";
 }
 
-// Help goes to standard output, a wrong line to standard error: the play tools print their
-// usage for it, the data tools say what is wrong; a file they cannot use is status 3.
+// Help goes to standard output, a wrong line to standard error: kliv-replay prints its usage for
+// it, the other tools say what is wrong; a file they cannot use is status 3.
 TEST(ToolCommands, WrongLinesHelpAndFailuresOfEveryTool) {
   const std::string bin = kBinary.string() + "/";
   const std::string data = (kBinary / "data").string();
@@ -599,7 +599,8 @@ TEST(ToolCommands, WrongLinesHelpAndFailuresOfEveryTool) {
       // grow the memory without end, a fifo would wait for ever).
       {"kliv-replay 0 /dev/zero", 3, "kliv-replay: /dev/zero: is not a regular file", false},
       {"kliv-replay 0 /tmp", 3, "kliv-replay: /tmp: is not a regular file", false},
-      {"kliv-solve 0 /dev/zero -o /dev/null", 3, "kliv-solve: /dev/zero: is not a regular file", false},
+      {"kliv-solve --route /dev/zero 0 -o /dev/null", 3, "kliv-solve: /dev/zero: is not a regular file", false},
+      {"kliv-solve --assess /tmp 0", 3, "kliv-solve: /tmp: is not a regular file", false},
       {"kliv-level compile /tmp -o /dev/null", 1, "/tmp: is not a regular file", false},
       {"kliv-level decompile /dev/zero", 1, "/dev/zero: is not a regular file", false},
       {"kliv-pic to-pic /tmp -o /dev/null", 1, "kliv-pic: /tmp: is not a regular file", false},
@@ -607,12 +608,22 @@ TEST(ToolCommands, WrongLinesHelpAndFailuresOfEveryTool) {
       {"kliv-replay --data /nonexistent 0", 3, "kliv-replay: ", false},
       {"kliv-replay --data " + data + " 0", 0, "level 0: completed in pass", true},
       {"kliv-solve --help", 0, "Usage: kliv-solve [--data DIR]", true},
-      {"kliv-solve 0 " + route, 2, "Usage: kliv-solve", false},
-      {"kliv-solve x " + route + " -o /dev/null", 2, "Usage: kliv-solve", false},
-      {"kliv-solve --speed 0 0 " + route + " -o /dev/null", 2, "Usage: kliv-solve", false},
-      {"kliv-solve --bogus 0 " + route + " -o /dev/null", 2, "Usage: kliv-solve", false},
-      {"kliv-solve 0 /nonexistent.route -o /dev/null", 3, "kliv-solve: /nonexistent.route: not found", false},
-      {"kliv-solve --data /nonexistent 0 " + route + " -o /dev/null", 3, "kliv-solve: ", false},
+      {"kliv-solve --route " + route + " 0", 2, "kliv-solve: expected -o OUT.LOG\nTry 'kliv-solve --help'.", false},
+      {"kliv-solve 0 " + route + " -o /dev/null", 2, "kliv-solve: expected one level number", false},
+      {"kliv-solve -o /dev/null", 2, "kliv-solve: expected a level number", false},
+      {"kliv-solve x -o /dev/null", 2, "kliv-solve: 'x' is no level number", false},
+      {"kliv-solve --fly --speed 0 --route " + route + " 0 -o /dev/null", 2, "kliv-solve: --speed needs a number", false},
+      {"kliv-solve --fly 0 -o /dev/null", 2, "kliv-solve: --fly needs --route FILE", false},
+      {"kliv-solve -j 0 0 -o /dev/null", 2, "kliv-solve: -j needs a whole number", false},
+      {"kliv-solve --budget 1x 0 -o /dev/null", 2, "kliv-solve: --budget needs a whole number", false},
+      {"kliv-solve --seed -1 0 -o /dev/null", 2, "kliv-solve: --seed needs a whole number", false},
+      {"kliv-solve --hints a.lvl --route " + route + " 0 -o /dev/null", 2, "kliv-solve: --hints and --route", false},
+      {"kliv-solve --assess a.LOG 0 -o /dev/null", 2, "kliv-solve: --assess measures a recording", false},
+      {"kliv-solve --bogus 0 -o /dev/null", 2, "kliv-solve: unknown option --bogus", false},
+      {"kliv-solve --route /nonexistent.route 0 -o /dev/null", 3, "kliv-solve: /nonexistent.route: not found", false},
+      {"kliv-solve --hints /nonexistent.lvl 0 -o /dev/null", 3, "kliv-solve: /nonexistent.lvl: not found", false},
+      {"kliv-solve --data /nonexistent --route " + route + " 0 -o /dev/null", 3, "kliv-solve: ", false},
+      {"kliv-solve --data " + data + " --fly --route " + route + " 0 -o /dev/null", 0, "level 0: completed in pass", true},
       {"kliv-level --help", 0, "Usage: kliv-level ", true},
       {"kliv-level compile a.lvl -o", 2, "kliv-level: -o needs a file name\nTry 'kliv-level --help'.", false},
       {"kliv-pic --bogus", 2, "kliv-pic: unknown option --bogus\nTry 'kliv-pic --help'.", false},

@@ -11,9 +11,17 @@ add_executable(kliv-replay ${CMAKE_CURRENT_SOURCE_DIR}/kliv_replay_main.cpp)
 target_link_libraries(kliv-replay PRIVATE kliv_play_tools kliv_tool_args)
 set_target_properties(kliv-replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
-# kliv-solve: a level flown along waypoints, written as its solution recording.
+# The solver: a search over held steering codes on copies of the game, its sub-goals from hints,
+# and the robustness of a recording. kliv-solve writes what it finds as the solution recording.
+set(KLIV_SOLVER_SOURCES field_maps hints robustness search snapshot steering_codes worker_pool)
+list(TRANSFORM KLIV_SOLVER_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/solve/)
+list(TRANSFORM KLIV_SOLVER_SOURCES APPEND .cpp)
+add_library(kliv_solver STATIC ${KLIV_SOLVER_SOURCES})
+find_package(Threads REQUIRED)
+target_link_libraries(kliv_solver PUBLIC kliv_play_tools Threads::Threads)
+
 add_executable(kliv-solve ${CMAKE_CURRENT_SOURCE_DIR}/kliv_solve_main.cpp)
-target_link_libraries(kliv-solve PRIVATE kliv_play_tools kliv_tool_args)
+target_link_libraries(kliv-solve PRIVATE kliv_solver kliv_tool_args)
 set_target_properties(kliv-solve PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
 # kliv-record: a level played by a person in the window, written as its solution recording.

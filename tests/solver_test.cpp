@@ -1,0 +1,294 @@
+// The solver: its hints, its compact snapshots, and kliv-solve on the solver's fixture levels
+// (a bubble that cannot be steered, a detour only a via point shows, a narrow deadly corridor):
+// the recordings it writes look like a person's and replay to the exit, the hints are followed,
+// and the robustness figure repeats with its seed.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "frame/program.h"
+#include "tools/play/replay_run.h"
+#include "tools/solve/hints.h"
+#include "tools/solve/snapshot.h"
+#include "tools/solve/steering_codes.h"
+#include "tools/solve/worker_pool.h"
+
+namespace kliv::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBinary = KLIV_BINARY_DIR;
+const fs::path kShippedData = kBinary / "data";
+const fs::path kFixtures = KLIV_SOLVER_ROOT;
+const fs::path kFixtureSources = KLIV_SOLVER_SOURCE;
+
+struct ToolRun {
+  int status = -1;
+  std::string out;  // both streams
+};
+
+ToolRun runTool(const std::string& commandLine) {
+  ToolRun r;
+  FILE* pipe = popen((commandLine + " 2>&1").c_str(), "r");
+  if (!pipe) return r;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, pipe)) r.out += buf;
+  const int raw = pclose(pipe);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+// A file of its own under the temporary directory, removed again at the end of the test.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& name, const std::string& contents = "")
+      : path_(fs::temp_directory_path() / ("kliv-solver-" + std::to_string(::getpid()) + "-" + name)) {
+    if (!contents.empty()) std::ofstream(path_, std::ios::binary) << contents;
+  }
+  ~TempFile() {
+    std::error_code ec;
+    fs::remove(path_, ec);
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  std::string path() const { return path_.string(); }
+
+ private:
+  fs::path path_;
+};
+
+std::vector<uint8_t> bytesIn(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string solveCommand(const std::string& options) {
+  return (kBinary / "kliv-solve").string() + " --data " + kFixtures.string() + " " + options;
+}
+
+std::string fixtureSource(int level) { return (kFixtureSources / "levels" / ("LEV_00" + std::to_string(level) + ".lvl")).string(); }
+
+// "k of 200" from kliv-solve's robustness line, or -1.
+int stillReaching(const std::string& out) {
+  std::smatch m;
+  if (!std::regex_search(out, m, std::regex("robustness: ([0-9]+) of 200 \\("))) return -1;
+  return std::stoi(m[1]);
+}
+
+// ---------------------------------------------------------------- hints
+
+TEST(SolverHints, ViaLinesInOrderAndEveryOtherCommentLeftAlone) {
+  const std::string source =
+      "# a comment that mentions #@ via 1 2 in passing\n"
+      "steering = 150   #@ via 9 9\n"
+      "#@ via 100 200\n"
+      "   #@ via 30.5 40 12\r\n"
+      "#@via 7 8 3\n";
+  const HintsRead r = parseViaHints("x.lvl", source);
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_EQ(r.goals.size(), 3u);
+  const float expected[3][3] = {{100, 200, kViaRadius}, {30.5f, 40, 12}, {7, 8, 3}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(r.goals[i].x, expected[i][0]) << i;
+    EXPECT_EQ(r.goals[i].y, expected[i][1]) << i;
+    EXPECT_EQ(r.goals[i].radius, expected[i][2]) << i;
+  }
+}
+
+TEST(SolverHints, AMalformedLineIsNamedByFileAndLine) {
+  struct Case {
+    std::string line, says;
+  };
+  const Case cases[] = {
+      {"#@ via 10", "'via' needs X and Y"},
+      {"#@ via 10 20 5 6", "at most a radius"},
+      {"#@ via ten 20", "numbers for X and Y"},
+      {"#@ via 10 20 0", "above 0"},
+      {"#@ via 10 20 -4", "above 0"},
+      {"#@ via 10 20 5x", "above 0"},
+      {"#@ pass 10 20", "unknown hint 'pass'"},
+      {"#@", "an empty hint"},
+  };
+  for (const Case& c : cases) {
+    const HintsRead r = parseViaHints("lev.lvl", "steering = 1\n#@ via 1 2\n" + c.line + "\n#@ via 3 4\n");
+    EXPECT_FALSE(r.ok()) << c.line;
+    EXPECT_FALSE(r.unreadable) << c.line;
+    EXPECT_EQ(r.error.rfind("lev.lvl:3: ", 0), 0u) << c.line << ": " << r.error;
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << c.line << ": " << r.error;
+    EXPECT_TRUE(r.goals.empty()) << c.line;
+  }
+}
+
+TEST(SolverHints, RouteWaypointsAreSubGoalsOfTheFlyersReachAndMissingFilesAreUnreadable) {
+  const TempFile route("route", "# the way\n60 300   # first\nleg 1.5\n200 360\n");
+  const HintsRead r = readRoute(route.path());
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_EQ(r.goals.size(), 2u);
+  EXPECT_EQ(r.goals[0].x, 60);
+  EXPECT_EQ(r.goals[1].y, 360);
+  EXPECT_EQ(r.goals[1].radius, kRouteReach);
+  for (const HintsRead& missing : {readRoute("/nonexistent.route"), readViaHints("/nonexistent.lvl")}) {
+    EXPECT_TRUE(missing.unreadable);
+    EXPECT_NE(missing.error.find("not found"), std::string::npos) << missing.error;
+  }
+}
+
+TEST(SolverCodes, HoldsAreStretchesOfEqualCodes) {
+  const std::vector<uint8_t> bytes = {77, 77, 77, 205, 62, 62, 77};
+  const std::vector<Hold> holds = holdsOf(bytes);
+  ASSERT_EQ(holds.size(), 4u);
+  EXPECT_EQ(holds[0].code, 72);
+  EXPECT_EQ(holds[0].passes, 3);
+  EXPECT_EQ(holds[1].code, kReleaseCode);
+  EXPECT_EQ(holds[2].code, kGiveUpCode);
+  EXPECT_EQ(holds[2].passes, 2);
+  EXPECT_EQ(bytesOf(holds), bytes);
+}
+
+// ---------------------------------------------------------------- worker pool
+
+// Batch after batch, of sizes below and above the thread count: every item once, on a thread
+// the pool names; a failure in one item reaches the caller and the pool serves on.
+TEST(SolverWorkers, EveryItemOnceInEveryBatchAndFailuresReachTheCaller) {
+  WorkerPool pool(4);
+  ASSERT_EQ(pool.threads(), 4);
+  for (std::size_t count : {0u, 1u, 3u, 4u, 17u, 200u, 5u}) {
+    std::vector<std::atomic<int>> done(count);
+    std::atomic<bool> threadsKnown{true};
+    pool.run(count, [&](std::size_t i, int thread) {
+      done[i].fetch_add(1);
+      if (thread < 0 || thread >= 4) threadsKnown = false;
+    });
+    for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(done[i].load(), 1) << "batch of " << count << ", item " << i;
+    EXPECT_TRUE(threadsKnown.load());
+  }
+  EXPECT_THROW(pool.run(50, [](std::size_t i, int) {
+    if (i == 7) throw std::runtime_error("item 7");
+  }), std::runtime_error);
+  std::atomic<int> after{0};
+  pool.run(10, [&](std::size_t, int) { after.fetch_add(1); });
+  EXPECT_EQ(after.load(), 10);
+}
+
+// ---------------------------------------------------------------- snapshots
+
+// A snapshot made in the middle of a flight, restored into a program that has flown elsewhere,
+// flies on exactly as the original does.
+TEST(SolverSnapshot, RestoredProgramFliesOnLikeTheOriginal) {
+  auto original = std::make_unique<Program>();
+  prepareProgram(*original, kShippedData);
+  startAttempt(*original, 0);
+  const Pages base = original->pc.video.pages;
+  auto fly = [](Program& p, int code, int passes) {
+    for (int i = 0; i < passes; ++i) {
+      p.pc.files.at(2).data.push_back(recordingByte(code));
+      if (stepPass(p)) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(fly(*original, 81, 30));
+  const Snapshot snapshot(*original, base);
+  auto elsewhere = std::make_unique<Program>(*original);
+  ASSERT_TRUE(fly(*elsewhere, 75, 20));
+  snapshot.restore(*elsewhere, base);
+  EXPECT_EQ(elsewhere->pc.video.pages, original->pc.video.pages);
+  EXPECT_LT(snapshot.bytes(), original->pc.video.pages[0].size() / 4) << "the snapshot keeps what changed only";
+  for (int code : {72, 77, 76, 200}) {
+    ASSERT_EQ(fly(*original, code, 12), fly(*elsewhere, code, 12));
+    EXPECT_EQ(elsewhere->state.bubbleX, original->state.bubbleX) << code;
+    EXPECT_EQ(elsewhere->state.bubbleY, original->state.bubbleY) << code;
+    EXPECT_EQ(elsewhere->state.vx, original->state.vx) << code;
+    EXPECT_EQ(elsewhere->pc.now, original->pc.now) << code;
+    EXPECT_EQ(elsewhere->pc.video.pages, original->pc.video.pages) << code;
+  }
+}
+
+// ---------------------------------------------------------------- kliv-solve
+
+TEST(SolverRun, SolvesLikeAPersonAndTheRecordingReplaysToTheExit) {
+  struct Case {
+    int level;
+    std::string hints;
+  };
+  const Case cases[] = {{0, ""}, {1, "--hints " + fixtureSource(1)}, {2, ""}};
+  for (const Case& c : cases) {
+    const TempFile out("solved-" + std::to_string(c.level) + ".LOG");
+    const ToolRun run = runTool(solveCommand("-j 4 " + c.hints + " " + std::to_string(c.level) + " -o " + out.path()));
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("level " + std::to_string(c.level) + ": solved in "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("nodes expanded"), std::string::npos) << run.out;
+    const std::vector<uint8_t> bytes = bytesIn(out.path());
+    ASSERT_FALSE(bytes.empty());
+    for (const Hold& h : holdsOf(bytes)) {
+      EXPECT_GE(h.passes, kShortestHold) << "level " << c.level << " code " << h.code;
+      EXPECT_NE(h.code, kGiveUpCode) << "level " << c.level;
+    }
+    const ToolRun replay = runTool((kBinary / "kliv-replay").string() + " --data " + kFixtures.string() + " " +
+                               std::to_string(c.level) + " " + out.path());
+    EXPECT_EQ(replay.status, 0) << replay.out;
+    EXPECT_NE(replay.out.find("completed"), std::string::npos) << replay.out;
+  }
+}
+
+TEST(SolverRun, TheViaPointShowsTheDetourTheSearchAloneDoesNotFind) {
+  const TempFile out("detour.LOG");
+  const std::string budget = "-j 4 --budget 2500 1 -o " + out.path();
+  const ToolRun alone = runTool(solveCommand(budget));
+  EXPECT_EQ(alone.status, 1) << alone.out;
+  EXPECT_NE(alone.out.find("level 1: not solved within 2500 nodes"), std::string::npos) << alone.out;
+  EXPECT_FALSE(fs::exists(out.path())) << "nothing written without a solution";
+  const ToolRun hinted = runTool(solveCommand("--hints " + fixtureSource(1) + " " + budget));
+  EXPECT_EQ(hinted.status, 0) << hinted.out;
+}
+
+TEST(SolverRun, AMalformedHintEndsWithItsLineAndStatusTwo) {
+  const TempFile source("bad.lvl", "steering = 150\n#@ via 10 20\n#@ via 30\n");
+  const TempFile out("bad.LOG");
+  const ToolRun run = runTool(solveCommand("--hints " + source.path() + " 1 -o " + out.path()));
+  EXPECT_EQ(run.status, 2) << run.out;
+  EXPECT_NE(run.out.find("kliv-solve: " + source.path() + ":3: 'via' needs X and Y"), std::string::npos) << run.out;
+}
+
+// The figure comes from a fixed seed: the same twice and with any number of threads. Where
+// nothing can steer it is 200 of 200; in the narrow corridor a wrong key at the wrong place bursts.
+TEST(SolverRun, RobustnessRepeatsWithItsSeedAndTellsSafeFromTight) {
+  int tight = -1;
+  for (int level : {0, 2}) {
+    const TempFile out("robust-" + std::to_string(level) + ".LOG");
+    ASSERT_EQ(runTool(solveCommand("-j 4 " + std::to_string(level) + " -o " + out.path())).status, 0);
+    const std::string assess = "--seed 7 --assess " + out.path() + " " + std::to_string(level);
+    const ToolRun first = runTool(solveCommand("-j 4 " + assess));
+    const ToolRun again = runTool(solveCommand("-j 1 " + assess));
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_EQ(first.out, again.out);
+    const int reach = stillReaching(first.out);
+    EXPECT_NE(first.out.find("(seed 7)"), std::string::npos) << first.out;
+    if (level == 0) EXPECT_EQ(reach, 200) << first.out;
+    else tight = reach;
+  }
+  EXPECT_GE(tight, 0);
+  EXPECT_LT(tight, 200);
+}
+
+TEST(SolverRun, AssessingARecordingThatFallsShort) {
+  const TempFile log("short.LOG", std::string(8, static_cast<char>(recordingByte(77))));
+  const ToolRun run = runTool(solveCommand("--assess " + log.path() + " 2"));
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find("recording ended in pass 9"), std::string::npos) << run.out;
+  EXPECT_EQ(stillReaching(run.out), -1) << "no figure for a recording that does not reach the exit";
+}
+
+}  // namespace
+}  // namespace kliv::tools

@@ -1,0 +1,369 @@
+#include "tools/solve/search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <queue>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "frame/pc/transfer.h"
+#include "play/collision.h"
+#include "tools/play/replay_run.h"
+#include "tools/solve/field_maps.h"
+#include "tools/solve/snapshot.h"
+
+namespace kliv::tools {
+namespace {
+
+// A held code is tried for these many passes; a longer hold is the same code chosen again.
+constexpr int kHoldLengths[] = {4, 8, 16};
+constexpr int kLongestHold = 16;
+// The batch of nodes expanded side by side: fixed, so that the thread count never changes
+// which solution is found.
+constexpr std::size_t kBatch = 16;
+// Once a flight reaches the exit the search goes on a little for others like it, so that the
+// most forgiving can be chosen: up to this many, within twice the nodes the first took and these.
+constexpr std::size_t kCandidates = 16;
+constexpr long long kMoreNodes = 400;
+// Nodes expanded at most in one place at one speed, coarsely (coarseKey).
+constexpr int kExpansionsAround = 24;
+constexpr float kAroundPixels = 8;
+constexpr float kExitReach = 12;  // pixels from the exit point to the rim that completes, about
+
+// The order of the search, in pixels of way: the way left counts fully, a pass a little (the
+// search runs ahead rather than looking for the shortest flight), and it keeps off deadly
+// pixels and off speeds at which one wrong key is hard to undo. How much of each makes a style
+// of flying; the search flies in a few and keeps the flight that forgives most.
+struct Style {
+  float passCost;
+  float dangerWeight;  // per pixel squared short of kSafeClearance
+  float easySpeed;     // pixels a pass
+  float speedWeight;   // per (pixel a pass) squared above that
+  FieldMaps::WayCosts moving;  // the way through deadly shapes and walls where a special runs
+  bool specialsOnly;           // differs from the first only where a special behaviour runs
+};
+// The second style is for things that move or come and go in time (gaps, rings, blocks to
+// push, gates): the way is measured nearly straight through deadly shapes and walls.
+constexpr Style kStyles[] = {{0.6f, 0.4f, 3.5f, 6, {8, 200, 6}, false},
+                             {0.6f, 0.4f, 3.5f, 6, {1.5f, 1.5f, 1.5f}, true},
+                             {0.3f, 1.0f, 2.0f, 10, {8, 200, 6}, false},
+                             {1.2f, 0.2f, 5.0f, 3, {8, 200, 6}, false}};
+constexpr float kSafeClearance = 14;  // pixels between rim and anything deadly
+// Once a style has reached the exit, the later ones search within this many times the nodes it
+// took, and at least these.
+constexpr long long kStyleNodes = 4, kLeastStyleNodes = 2000;
+
+// Where a flight stands after a pass, as the search compares flights.
+struct Standing {
+  float x = 0, y = 0, vx = 0, vy = 0, radius = 0;
+  float clearance = 0;   // pixels from the rim to the nearest deadly pixel, up to kSafeClearance
+  std::size_t goal = 0;  // the next sub-goal (goals.size(): the exit)
+  uint64_t key = 0;      // the discretised state: flights alike in it are not both searched
+};
+
+struct Node {
+  int parent = -1;
+  int code = kReleaseCode;
+  int hold = 0;     // passes of code after the parent
+  int passes = 0;   // from the start of the attempt
+  Standing at;
+  float score = 0;
+  int snapshot = -1;
+};
+
+struct Child {
+  int code, hold;
+  Standing at;
+};
+
+struct Expansion {
+  std::unique_ptr<Snapshot> snapshot;
+  std::vector<Child> children;
+  int finishCode = 0, finishPass = 0;  // finishPass > 0: the exit reached in that pass of the hold
+  long long passes = 0;
+};
+
+uint64_t mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h;
+}
+
+int bucket(float v, float size) { return static_cast<int>(std::floor(v / size)); }
+
+constexpr int kLookStep = 8;          // pixels between the samples of the playfield's look
+constexpr int kPlayfieldBottom = 410;  // the status band below changes every pass
+
+uint64_t playfieldLook(const Video& v) {
+  const uint8_t* pixels = v.drawPixels();
+  uint64_t h = 0;
+  const int bottom = std::min(v.height, kPlayfieldBottom);
+  for (int y = kLookStep / 2; y < bottom; y += kLookStep) {
+    uint64_t row = 0;
+    for (int x = kLookStep / 2; x < v.width; x += kLookStep)
+      row = row * 5 + static_cast<uint64_t>(classifyRimColour(pixels[y * v.width + x]));
+    h = mix(h, row);
+  }
+  return h;
+}
+
+// Rings around the rim, out to kSafeClearance, on the screen as it is now: moving deadly
+// things count where they are.
+float deadlyClearance(const Video& v, float cx, float cy, float radius) {
+  constexpr int kSamples = 24;
+  const uint8_t* pixels = v.drawPixels();
+  for (float d = 1; d < kSafeClearance; d += 2) {
+    for (int i = 0; i < kSamples; ++i) {
+      const float a = 6.2831853f * static_cast<float>(i) / kSamples;
+      const int x = static_cast<int>(std::lround(cx + (radius + d) * std::cos(a)));
+      const int y = static_cast<int>(std::lround(cy + (radius + d) * std::sin(a)));
+      if (x < 0 || y < 0 || x >= v.width || y >= v.height) return d - 1;
+      if (classifyRimColour(pixels[y * v.width + x]) == RimColour::Deadly) return d - 1;
+    }
+  }
+  return kSafeClearance;
+}
+
+class Search {
+ public:
+  Search(const Program& prepared, int level, const std::vector<SubGoal>& goals, const Style& style, long long budget,
+         WorkerPool& pool)
+      : style_(style), budget_(budget), pool_(pool), goals_(goals), root_(std::make_unique<Program>(prepared)) {
+    startAttempt(*root_, level);
+    // The exit completes the level when the rim touches its disc.
+    goals_.push_back({root_->state.exitX, root_->state.exitY, 10 * root_->state.sizeFactor + kExitReach});
+    base_ = root_->pc.video.pages;
+    maps_ = std::make_unique<FieldMaps>(*root_, goals_, style.moving);
+    for (int code : kHeldCodes)
+      if (code != kBrakeCode || root_->state.brakeStrength != 0) codes_.push_back(code);
+    for (int t = 0; t < pool.threads(); ++t) {
+      work_.push_back(std::make_unique<Program>(*root_));
+      trial_.push_back(std::make_unique<Program>(*root_));
+    }
+  }
+
+  bool specialRuns() const { return root_->state.specialNumber > 0; }
+
+  SearchResult run(const Program& prepared, int level) {
+    Node root;
+    root.at = standing(*root_, 0);
+    root.score = score(root);
+    nodes_.push_back(root);
+    seen_.insert(root.at.key);
+    open_.push({root.score, 0});
+    best_ = 0;
+    SearchResult result;
+    long long firstFoundAt = 0;
+    while (!open_.empty() && result.effort.expanded < budget_) {
+      std::vector<int> batch;
+      while (!open_.empty() && batch.size() < kBatch &&
+             result.effort.expanded + static_cast<long long>(batch.size()) < budget_) {
+        const int id = open_.top().second;
+        open_.pop();
+        if (++expandedAround_[coarseKey(nodes_[id].at)] <= kExpansionsAround) batch.push_back(id);
+      }
+      std::vector<Expansion> done(batch.size());
+      pool_.run(batch.size(), [&](std::size_t i, int thread) { done[i] = expand(batch[i], thread); });
+      result.effort.expanded += static_cast<long long>(batch.size());
+      for (std::size_t i = 0; i < batch.size(); ++i) {
+        result.effort.passesSimulated += done[i].passes;
+        if (done[i].finishPass == 0) continue;
+        if (result.candidates.empty()) firstFoundAt = result.effort.expanded;
+        result.candidates.push_back({recordingTo(batch[i], done[i].finishCode, done[i].finishPass),
+                                     nodes_[batch[i]].passes + done[i].finishPass});
+      }
+      if (!result.candidates.empty() &&
+          (result.candidates.size() >= kCandidates || result.effort.expanded >= firstFoundAt * 2 + kMoreNodes))
+        break;
+      for (std::size_t i = 0; i < batch.size(); ++i) keep(batch[i], done[i]);
+    }
+    result.goalsPassed = nodes_[best_].at.goal;
+    result.nearest = maps_->wayLeft(nodes_[best_].at.goal, nodes_[best_].at.x, nodes_[best_].at.y);
+    for (const Solution& c : result.candidates)
+      if (!completes(prepared, level, c.recording))
+        fail("the search's solution of level " + std::to_string(level) + " does not replay to the exit");
+    return result;
+  }
+
+ private:
+  // The next sub-goal once the bubble at (x, y) has passed those it is in.
+  std::size_t goalAfter(float x, float y, std::size_t goal) const {
+    while (goal + 1 < goals_.size() && std::hypot(x - goals_[goal].x, y - goals_[goal].y) <= goals_[goal].radius) ++goal;
+    return goal;
+  }
+
+  Standing standing(const Program& p, std::size_t goal) const {
+    const GameState& g = p.state;
+    Standing s{g.bubbleX, g.bubbleY, g.vx, g.vy, 10 * g.drawnSizeFactor, 0, goalAfter(g.bubbleX, g.bubbleY, goal), 0};
+    s.clearance = deadlyClearance(p.pc.video, s.x, s.y, s.radius);
+    uint64_t k = mix(s.goal, static_cast<uint64_t>(bucket(s.x, 3)) & 0xffff);
+    k = mix(k, static_cast<uint64_t>(bucket(s.y, 3)) & 0xffff);
+    k = mix(k, static_cast<uint64_t>(bucket(s.vx + 0.175f, 0.35f)) & 0xffff);
+    k = mix(k, static_cast<uint64_t>(bucket(s.vy + 0.175f, 0.35f)) & 0xffff);
+    k = mix(k, static_cast<uint64_t>(std::lround(s.radius)));
+    // What the level's specials have changed: their tables, and the walls, plates, blocks,
+    // gaps and barriers as a coarse look at the playfield (free colours, trails among them, all
+    // look alike).
+    for (int16_t f : g.flagTable) k = mix(k, static_cast<uint16_t>(f));
+    for (float v : g.positionTable) k = mix(k, static_cast<uint64_t>(std::lround(v)));
+    for (float v : g.directionTable) k = mix(k, static_cast<uint64_t>(std::lround(v * 16)));
+    s.key = mix(k, playfieldLook(p.pc.video));
+    return s;
+  }
+
+  // Where and how fast, coarsely: a place where the playfield keeps changing (gaps sliding,
+  // rings pulsing) would otherwise be searched at every moment the bubble could wait there.
+  static uint64_t coarseKey(const Standing& s) {
+    uint64_t k = mix(s.goal, static_cast<uint64_t>(bucket(s.x, kAroundPixels)) & 0xffff);
+    k = mix(k, static_cast<uint64_t>(bucket(s.y, kAroundPixels)) & 0xffff);
+    k = mix(k, static_cast<uint64_t>(bucket(s.vx + 0.5f, 1)) & 0xffff);
+    return mix(k, static_cast<uint64_t>(bucket(s.vy + 0.5f, 1)) & 0xffff);
+  }
+
+  float score(const Node& n) const {
+    const Standing& s = n.at;
+    const float way = maps_->wayLeft(s.goal, s.x, s.y);
+    const float shortBy = std::max(0.0f, kSafeClearance - s.clearance);
+    const float over = std::max(0.0f, std::hypot(s.vx, s.vy) - style_.easySpeed);
+    return way + style_.passCost * static_cast<float>(n.passes) + style_.dangerWeight * shortBy * shortBy +
+           style_.speedWeight * over * over;
+  }
+
+  static std::optional<AttemptOutcome> flyPass(Program& p, int code) {
+    p.pc.files.at(2).data.push_back(recordingByte(code));
+    return stepPass(p);
+  }
+
+  Expansion expand(int id, int thread) const {
+    Expansion e;
+    Program& w = *work_[thread];
+    const Node& n = nodes_[id];
+    if (n.parent < 0) {
+      w = *root_;
+    } else {
+      snapshots_[nodes_[n.parent].snapshot]->restore(w, base_);
+      for (int i = 0; i < n.hold; ++i)
+        if (flyPass(w, n.code)) fail("a search node flew differently the second time");
+      e.passes += n.hold;
+    }
+    e.snapshot = std::make_unique<Snapshot>(w, base_);
+    Program& t = *trial_[thread];
+    for (int code : codes_) {
+      t = w;
+      std::size_t goal = n.at.goal;
+      const int* nextHold = std::begin(kHoldLengths);
+      for (int pass = 1; pass <= kLongestHold; ++pass) {
+        const std::optional<AttemptOutcome> end = flyPass(t, code);
+        ++e.passes;
+        if (end) {
+          // The exit ends the level whatever sub-goals are left: they only show the way.
+          if (*end == AttemptOutcome::Completed && (e.finishPass == 0 || pass < e.finishPass)) {
+            e.finishCode = code;
+            e.finishPass = pass;
+          }
+          break;
+        }
+        goal = goalAfter(t.state.bubbleX, t.state.bubbleY, goal);
+        if (pass == *nextHold) {
+          e.children.push_back({code, pass, standing(t, goal)});
+          ++nextHold;
+        }
+      }
+    }
+    return e;
+  }
+
+  void keep(int id, Expansion& e) {
+    nodes_[id].snapshot = static_cast<int>(snapshots_.size());
+    snapshots_.push_back(std::move(e.snapshot));
+    for (const Child& c : e.children) {
+      if (!seen_.insert(c.at.key).second) continue;
+      Node n;
+      n.parent = id;
+      n.code = c.code;
+      n.hold = c.hold;
+      n.passes = nodes_[id].passes + c.hold;
+      n.at = c.at;
+      n.score = score(n);
+      const int child = static_cast<int>(nodes_.size());
+      nodes_.push_back(n);
+      open_.push({n.score, child});
+      const Node& b = nodes_[best_];
+      if (n.at.goal > b.at.goal ||
+          (n.at.goal == b.at.goal && maps_->wayLeft(n.at.goal, n.at.x, n.at.y) < maps_->wayLeft(b.at.goal, b.at.x, b.at.y)))
+        best_ = child;
+    }
+  }
+
+  // The holds from the start to node id, then code until the pass before finishPass (the pass
+  // that reaches the exit reads no byte). The last hold is drawn out to a person's shortest:
+  // a replay stops reading at the exit.
+  std::vector<uint8_t> recordingTo(int id, int code, int finishPass) const {
+    std::vector<Hold> holds;
+    for (int i = id; nodes_[i].parent >= 0; i = nodes_[i].parent) holds.push_back({nodes_[i].code, nodes_[i].hold});
+    std::reverse(holds.begin(), holds.end());
+    if (finishPass > 1) holds.push_back({code, finishPass - 1});
+    std::vector<Hold> merged;
+    for (const Hold& h : holds) {
+      if (!merged.empty() && merged.back().code == h.code) merged.back().passes += h.passes;
+      else merged.push_back(h);
+    }
+    if (merged.empty()) merged.push_back({code, 0});
+    merged.back().passes = std::max(merged.back().passes, kShortestHold);
+    return bytesOf(merged);
+  }
+
+  static bool completes(const Program& prepared, int level, const std::vector<uint8_t>& recording) {
+    auto p = std::make_unique<Program>(prepared);
+    return runReplay(*p, level, recording).outcome == AttemptOutcome::Completed;
+  }
+
+  Style style_;
+  long long budget_;
+  WorkerPool& pool_;
+  std::vector<SubGoal> goals_;
+  std::unique_ptr<Program> root_;
+  Pages base_;
+  std::unique_ptr<FieldMaps> maps_;
+  std::vector<int> codes_;
+  std::vector<std::unique_ptr<Program>> work_, trial_;
+  std::vector<Node> nodes_;
+  std::vector<std::unique_ptr<Snapshot>> snapshots_;
+  std::unordered_set<uint64_t> seen_;
+  std::unordered_map<uint64_t, int> expandedAround_;
+  using Open = std::pair<float, int>;
+  std::priority_queue<Open, std::vector<Open>, std::greater<>> open_;
+  int best_ = 0;
+};
+
+}  // namespace
+
+SearchResult searchLevel(const Program& p, int level, const std::vector<SubGoal>& goals,
+                         const SearchSettings& settings, WorkerPool& pool) {
+  SearchResult all;
+  long long budget = settings.budget;
+  bool nearestKnown = false;
+  for (const Style& style : kStyles) {
+    Search search(p, level, goals, style, budget, pool);
+    if (style.specialsOnly && !search.specialRuns()) continue;
+    SearchResult r = search.run(p, level);
+    ++all.styles;
+    all.effort.expanded += r.effort.expanded;
+    all.effort.passesSimulated += r.effort.passesSimulated;
+    if (!nearestKnown || r.goalsPassed > all.goalsPassed ||
+        (r.goalsPassed == all.goalsPassed && r.nearest < all.nearest)) {
+      all.goalsPassed = r.goalsPassed;
+      all.nearest = r.nearest;
+      nearestKnown = true;
+    }
+    // Until one style reaches the exit each gets the whole budget; after it, the others search
+    // a few times as far as it had to.
+    if (all.candidates.empty() && !r.candidates.empty())
+      budget = std::min(budget, std::max(kLeastStyleNodes, kStyleNodes * r.effort.expanded));
+    for (Solution& c : r.candidates) all.candidates.push_back(std::move(c));
+  }
+  return all;
+}
+
+}  // namespace kliv::tools

@@ -1,0 +1,83 @@
+#include "tools/solve/snapshot.h"
+
+#include <cstring>
+#include <utility>
+
+namespace kliv::tools {
+namespace {
+
+// Lends p's pages out while a copy of the rest is made or assigned.
+class PagesAside {
+ public:
+  explicit PagesAside(Program& p) : p_(p) { std::swap(p_.pc.video.pages, pages_); }
+  ~PagesAside() { std::swap(p_.pc.video.pages, pages_); }
+  PagesAside(const PagesAside&) = delete;
+  PagesAside& operator=(const PagesAside&) = delete;
+  const Pages& pages() const { return pages_; }
+
+ private:
+  Program& p_;
+  Pages pages_;
+};
+
+// Compares in words: the screens differ from the base only around the bubble's way.
+std::size_t firstDifference(const uint8_t* a, const uint8_t* b, std::size_t from, std::size_t size) {
+  while (from + 8 <= size) {
+    uint64_t x, y;
+    std::memcpy(&x, a + from, 8);
+    std::memcpy(&y, b + from, 8);
+    if (x != y) break;
+    from += 8;
+  }
+  while (from < size && a[from] == b[from]) ++from;
+  return from;
+}
+
+}  // namespace
+
+Snapshot::Snapshot(Program& p, const Pages& base) {
+  const PagesAside aside(p);
+  rest_ = p;
+  const Pages& pages = aside.pages();
+  for (std::size_t page = 0; page < pages.size(); ++page) {
+    const std::vector<uint8_t>& now = pages[page];
+    const std::vector<uint8_t>& was = base[page];
+    const std::size_t size = now.size();
+    std::size_t i = firstDifference(now.data(), was.data(), 0, size);
+    while (i < size) {
+      // A run ends after 16 equal bytes: shorter gaps cost less inside a run than as a new one.
+      std::size_t end = i + 1, equal = 0;
+      while (end < size && equal < 16) {
+        equal = now[end] == was[end] ? equal + 1 : 0;
+        ++end;
+      }
+      end -= equal;
+      runs_.push_back({static_cast<uint32_t>(page), static_cast<uint32_t>(i), static_cast<uint32_t>(end - i),
+                       static_cast<uint32_t>(changed_.size())});
+      changed_.insert(changed_.end(), now.begin() + static_cast<std::ptrdiff_t>(i),
+                      now.begin() + static_cast<std::ptrdiff_t>(end));
+      i = firstDifference(now.data(), was.data(), end, size);
+    }
+  }
+  changed_.shrink_to_fit();
+  runs_.shrink_to_fit();
+}
+
+void Snapshot::restore(Program& into, const Pages& base) const {
+  {
+    const PagesAside aside(into);
+    into = rest_;
+  }
+  Pages& pages = into.pc.video.pages;
+  pages.resize(base.size());
+  for (std::size_t page = 0; page < base.size(); ++page) pages[page] = base[page];
+  for (const Run& r : runs_) std::memcpy(pages[r.page].data() + r.offset, changed_.data() + r.at, r.length);
+}
+
+std::size_t Snapshot::bytes() const {
+  const auto& recording = rest_.pc.files.slots[2];
+  return sizeof(*this) + changed_.capacity() + runs_.capacity() * sizeof(Run) +
+         (recording ? recording->data.capacity() : 0);
+}
+
+}  // namespace kliv::tools
