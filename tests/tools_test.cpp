@@ -579,8 +579,9 @@ TEST(CommandLine, LevelNumbersAreTheFileNumbers) {
 // it, the other tools say what is wrong; a file they cannot use is status 3.
 TEST(ToolCommands, WrongLinesHelpAndFailuresOfEveryTool) {
   const std::string bin = kBinary.string() + "/";
-  const std::string data = (kBinary / "data").string();
-  const std::string route = (kContent / "recordings" / "LEV_000.route").string();
+  // The frozen first level of the pace fixtures, with the route it was first flown along.
+  const std::string data = (kBinary / "test-runs" / "pacing").string();
+  const std::string route = (fs::path(KLIV_SOURCE_DIR) / "tests" / "pacing" / "LEV_000.route").string();
   struct Case {
     std::string line;
     int status;
