@@ -187,11 +187,12 @@ class Checker {
 
   // Deadly colours that a player reads as something harmless: grey as a wall, brown as a fragile
   // wall, blue as the bubble's free blues, and pink beside the exit as the exit itself.
-  // The colours a special behaviour draws its own elements in (the jaws 5, the first gap column
-  // and the ring 9) are its own business: a level drawing them in place is no mistake.
+  // The colours a special behaviour draws its own elements in (the jaws 5; the crates' target
+  // cells, the first gap column and the ring 9) are its own business: a level drawing them in
+  // place is no mistake.
   void checkLookalikes(const Video& v, const Reach& where, int ex, int ey, int special) {
     auto ownColour = [special](int colour) {
-      return (special == 2 && colour == 5) || ((special == 7 || special == 8 || special == 9) && colour == 9);
+      return (special == 2 && colour == 5) || ((special == 4 || special == 7 || special == 8 || special == 9) && colour == 9);
     };
     struct Lookalike {
       int colour;
