@@ -3,7 +3,8 @@
 # recordings into content/recordings/ and the solver's report to standard output.
 #   tools/solve_levels.sh BUILD_DIR [LEVEL...]     (default: every level of the code list)
 # A level source may give further solver options on a comment line "# kliv-solve: OPTIONS",
-# e.g. "# kliv-solve: --budget 200000". The data root is BUILD_DIR/data, so build kliv_data
+# e.g. "# kliv-solve: --budget 200000" or "# kliv-solve: --route content/recordings/LEV_009.route"
+# (then the route stands for the hints). The data root is BUILD_DIR/data, so build kliv_data
 # first. Exit status 1 if any level was not solved.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -21,8 +22,10 @@ for level in "${levels[@]}"; do
   name="$(printf 'LEV_%03d' "$level")"
   source="content/levels/$name.lvl"
   options="$(sed -n 's/^# kliv-solve: *//p' "$source" | head -1)"
+  # A level steered by a waypoint route names it there instead of using its own hints.
+  case " $options " in *" --route "*) hints=() ;; *) hints=(--hints "$source") ;; esac
   # shellcheck disable=SC2086
-  if ! "$solver" --data "$build/data" -j "$(nproc)" --hints "$source" $options "$level" \
+  if ! "$solver" --data "$build/data" -j "$(nproc)" "${hints[@]}" $options "$level" \
        -o "content/recordings/$name.LOG"; then
     echo "level $level: not solved" >&2
     failed=1
