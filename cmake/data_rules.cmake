@@ -44,3 +44,22 @@ function(kliv_copy_recordings out_var dat_dir what)
   endforeach()
   set(${out_var} ${outs} PARENT_SCOPE)
 endfunction()
+
+# A test's own data root: its levels, code list and recordings compiled or copied into root/DAT,
+# the shipped pictures beside them in root/PICS, all built by the target (part of ALL).
+#   kliv_fixture_root(TARGET ROOT WHAT CODES codes.txt LEVELS a.lvl... [RECORDINGS a.LOG...])
+function(kliv_fixture_root target root what)
+  cmake_parse_arguments(arg "" "CODES" "LEVELS;RECORDINGS" ${ARGN})
+  set(files)
+  kliv_compile_levels(files ${root}/DAT "${what} level" ${arg_LEVELS})
+  kliv_compile_codes(files ${root}/DAT ${arg_CODES} "${what}: the code list")
+  if(arg_RECORDINGS)
+    kliv_copy_recordings(files ${root}/DAT "${what} recording" ${arg_RECORDINGS})
+  endif()
+  add_custom_target(${target} ALL
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${root}/PICS
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${KLIV_DATA_DIR}/PICS ${root}/PICS
+    DEPENDS ${files}
+    COMMENT "Preparing the data of ${what}")
+  add_dependencies(${target} kliv_data)
+endfunction()

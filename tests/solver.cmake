@@ -3,19 +3,10 @@
 # own; the unit tests in solver_test.cpp run kliv-solve and kliv-replay on it.
 set(SOLVER_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/solver)
 set(SOLVER_ROOT ${PROJECT_BINARY_DIR}/test-runs/solver)
-set(solver_files)
-
 include(${PROJECT_SOURCE_DIR}/cmake/data_rules.cmake)
 file(GLOB solver_levels CONFIGURE_DEPENDS ${SOLVER_SOURCE}/levels/*.lvl)
-kliv_compile_levels(solver_files ${SOLVER_ROOT}/DAT "solver fixture level" ${solver_levels})
-kliv_compile_codes(solver_files ${SOLVER_ROOT}/DAT ${SOLVER_SOURCE}/codes.txt "the solver fixtures' code list")
-
-add_custom_target(solver_test_data ALL
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${SOLVER_ROOT}/PICS
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${KLIV_DATA_DIR}/PICS ${SOLVER_ROOT}/PICS
-  DEPENDS ${solver_files}
-  COMMENT "Preparing the data of the solver's fixture levels")
-add_dependencies(solver_test_data kliv_data)
+kliv_fixture_root(solver_test_data ${SOLVER_ROOT} "the solver's fixture levels"
+                  CODES ${SOLVER_SOURCE}/codes.txt LEVELS ${solver_levels})
 add_dependencies(kliv_tests solver_test_data kliv-solve kliv-replay)
 
 target_link_libraries(kliv_tests PRIVATE kliv_solver)

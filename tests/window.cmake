@@ -16,16 +16,9 @@ if(KLIV_WINDOW)
   find_package(Python3 COMPONENTS Interpreter REQUIRED)
   set(STEERED_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/window/steered_frames)
   set(STEERED_ROOT ${PROJECT_BINARY_DIR}/test-runs/steered-frames)
-  set(steered_files)
   include(${PROJECT_SOURCE_DIR}/cmake/data_rules.cmake)
-  kliv_compile_levels(steered_files ${STEERED_ROOT}/DAT "the steered-flight test level" ${STEERED_SOURCE}/LEV_000.lvl)
-  kliv_compile_codes(steered_files ${STEERED_ROOT}/DAT ${STEERED_SOURCE}/codes.txt "the steered-flight test's code list")
-  add_custom_target(steered_frames_test_data ALL
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${STEERED_ROOT}/PICS
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${KLIV_DATA_DIR}/PICS ${STEERED_ROOT}/PICS
-    DEPENDS ${steered_files}
-    COMMENT "Preparing the data of the steered-flight test")
-  add_dependencies(steered_frames_test_data kliv_data)
+  kliv_fixture_root(steered_frames_test_data ${STEERED_ROOT} "the steered-flight test"
+                    CODES ${STEERED_SOURCE}/codes.txt LEVELS ${STEERED_SOURCE}/LEV_000.lvl)
 
   add_test(NAME window_steered_frames_whole
            COMMAND ${Python3_EXECUTABLE} ${STEERED_SOURCE}/run.py $<TARGET_FILE:kliv> ${STEERED_ROOT}
