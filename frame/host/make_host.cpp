@@ -15,14 +15,7 @@ std::unique_ptr<Host> makeHost(const HostOptions& given, Pc& pc) {
   // The settings file fills in what the command line left open; the run sees only the result.
   HostOptions options = given;
   applySettingsFile(options, std::cerr);
-  const std::optional<int> clock = parseClock(options.clock);
-  if (!clock) {
-    std::cerr << options.programName << ": --clock " << options.clock << " is not a time HH:MM:SS\n";
-    throw ProgramEnd(2);
-  }
-  pc.files.root = findDataRoot(options.exeDir);
-  pc.startOfDay = static_cast<int64_t>(*clock) * kNanosPerSecond;
-  pc.costs = Costs{}.scaled(options.speed);
+  prepareRun(options, pc);
 
   std::unique_ptr<Host> host;
   if (options.headless) {

@@ -2,9 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <iostream>
 #include <system_error>
 
 #include "frame/pc/files.h"
+#include "frame/pc/pc.h"
+#include "frame/pc/transfer.h"
 
 namespace kliv {
 namespace {
@@ -197,6 +200,17 @@ std::string hostOptionsHelp() {
 
 std::string versionLine(const std::string& programName) {
   return (programName.empty() ? std::string("kliv") : programName) + " " + kVersion + "\n";
+}
+
+void prepareRun(const HostOptions& options, Pc& pc) {
+  const std::optional<int> clock = parseClock(options.clock);
+  if (!clock) {
+    std::cerr << options.programName << ": --clock " << options.clock << " is not a time HH:MM:SS\n";
+    throw ProgramEnd(2);
+  }
+  pc.files.root = findDataRoot(options.exeDir);
+  pc.startOfDay = static_cast<int64_t>(*clock) * kNanosPerSecond;
+  pc.costs = Costs{}.scaled(options.speed);
 }
 
 }  // namespace kliv

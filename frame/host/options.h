@@ -59,4 +59,8 @@ std::unique_ptr<Host> makeHost(const HostOptions& options, Pc& pc);
 // Seconds since midnight of "HH:MM:SS"; nullopt if malformed.
 std::optional<int> parseClock(const std::string& text);
 
+// What every backend sets up alike before a run: the data root, the time of day, the costs of
+// the chosen speed. A malformed --clock is reported and ends the run with status 2.
+void prepareRun(const HostOptions& options, Pc& pc);
+
 }  // namespace kliv

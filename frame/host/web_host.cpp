@@ -170,14 +170,7 @@ class WebHost final : public Host {
 }  // namespace
 
 std::unique_ptr<Host> makeWebHost(const HostOptions& options, Pc& pc, std::vector<PageProgram> programs) {
-  const std::optional<int> clock = parseClock(options.clock);
-  if (!clock) {
-    std::cerr << options.programName << ": --clock " << options.clock << " is not a time HH:MM:SS\n";
-    throw ProgramEnd(2);
-  }
-  pc.files.root = findDataRoot(options.exeDir);
-  pc.startOfDay = static_cast<int64_t>(*clock) * kNanosPerSecond;
-  pc.costs = Costs{}.scaled(options.speed);
+  prepareRun(options, pc);
   // The first program's options start the sound; a program it starts finds the player's choice.
   if (running().empty()) page::setSound(options.mute, std::clamp(options.volume, 0.0, 1.0));
   return std::make_unique<WebHost>(options, pc, std::move(programs));
