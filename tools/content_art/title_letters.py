@@ -61,21 +61,21 @@ def rect(x1, y1, x2, y2):
     return [(x1, y1), (x2, y1), (x2, y2), (x1, y2)]
 
 
-STROKE = 15  # every stroke of the word has this width, in both pictures
+STROKE = 12  # every stroke of the word has this width, in both pictures
 
 
 def letter_k(x0):
-    """K, 50 wide."""
+    """K, 40 wide."""
     return [
         rect(x0, TOP, x0 + STROKE, BOTTOM),
-        [(x0 + STROKE - 1, 46), (x0 + 32, TOP), (x0 + 50, TOP), (x0 + STROKE - 1, 68)],     # upper arm
-        [(x0 + 24, 45), (x0 + 50, BOTTOM), (x0 + 32, BOTTOM), (x0 + STROKE - 1, 58)],         # lower leg
+        [(x0 + STROKE - 1, 46), (x0 + 25, TOP), (x0 + 40, TOP), (x0 + STROKE - 1, 66)],     # upper arm
+        [(x0 + 19, 46), (x0 + 40, BOTTOM), (x0 + 25, BOTTOM), (x0 + STROKE - 1, 58)],         # lower leg
     ]
 
 
 def letter_l(x0):
-    """L, 32 wide."""
-    return [rect(x0, TOP, x0 + STROKE, BOTTOM), rect(x0, BOTTOM - STROKE, x0 + 32, BOTTOM)]
+    """L, 26 wide."""
+    return [rect(x0, TOP, x0 + STROKE, BOTTOM), rect(x0, BOTTOM - STROKE, x0 + 26, BOTTOM)]
 
 
 def letter_i(x0):
@@ -83,19 +83,19 @@ def letter_i(x0):
 
 
 def letter_v(x0):
-    """V, 70 wide."""
-    return [[(x0, TOP), (x0 + 17, TOP), (x0 + 35, 72), (x0 + 53, TOP), (x0 + 70, TOP),
-             (x0 + 43, BOTTOM), (x0 + 27, BOTTOM)]]
+    """V, 58 wide."""
+    return [[(x0, TOP), (x0 + 14, TOP), (x0 + 29, 74), (x0 + 44, TOP), (x0 + 58, TOP),
+             (x0 + 35, BOTTOM), (x0 + 23, BOTTOM)]]
 
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "."
-    # The word reads "KL", the bubble, "IV": the bubble sits between two halves of "KLIV".
-    # "KL", 88 wide: screen x 120..207, clear of the scanned circle; 104 high: y 40..143.
-    write_indexed_png(os.path.join(out, "K_.png"), render(88, 104, letter_k(1) + letter_l(55)))
-    # "IV" from screen x 350 on, as near to the bubble as "KL" is on its left.
-    write_indexed_png(os.path.join(out, "_IV.png"), render(104, 104, letter_i(2) + letter_v(26)))
-
+    # The word reads "KL", the bubble, "IV": the bubble sits between two halves of "KLIV", as far
+    # from the "L" (screen x 191) as from the "I" (screen x 352).
+    # "KL": screen x 120..207, clear of the scanned circle; 104 high: y 40..143.
+    write_indexed_png(os.path.join(out, "K_.png"), render(88, 104, letter_k(1) + letter_l(45)))
+    # "IV" from screen x 350 on.
+    write_indexed_png(os.path.join(out, "_IV.png"), render(96, 104, letter_i(2) + letter_v(20)))
 
 if __name__ == "__main__":
     main()
