@@ -10,6 +10,16 @@
 
 namespace kliv::testing {
 
+// Runs a routine of the game on p; the entry point it jumped to, if it left.
+inline std::optional<Entry> jumpOf(Program& p, void (*routine)(Program&)) {
+  try {
+    routine(p);
+  } catch (const JumpTo& j) {
+    return j.entry;
+  }
+  return std::nullopt;
+}
+
 struct OutcomeLog : PlayObserver {
   std::optional<AttemptOutcome> last;
   void outcome(const Program&, AttemptOutcome o) override { last = o; }
@@ -31,15 +41,7 @@ struct PlayScene {
     g.bubbleY = 240;
     bubbleDrawing(p);
   }
-  // Runs a routine of the game; the entry point it jumped to, if it left.
-  std::optional<Entry> jumpOf(void (*routine)(Program&)) {
-    try {
-      routine(p);
-    } catch (const JumpTo& j) {
-      return j.entry;
-    }
-    return std::nullopt;
-  }
+  std::optional<Entry> jumpOf(void (*routine)(Program&)) { return testing::jumpOf(p, routine); }
   int at(int x, int y) const { return p.pc.video.pages[0][static_cast<std::size_t>(y) * 640 + x]; }
   // The bubble erased and drawn again at (x, y).
   void moveBubble(float x, float y) {

@@ -269,13 +269,7 @@ TEST(BarriersShip, ABurstAfterTheShipStartsTheBehaviourOverFromItsSetUp) {
   p->pc.startPassClock();
   ASSERT_EQ(step(*p, 57 + 5), Entry::LevelStartRestart) << "Space bursts the bubble";
 
-  std::optional<Entry> next;
-  try {
-    levelStartRestart(*p);
-  } catch (const JumpTo& j) {
-    next = j.entry;
-  }
-  ASSERT_EQ(next, Entry::GameLoop);
+  ASSERT_EQ(testing::jumpOf(*p, levelStartRestart), Entry::GameLoop);
   EXPECT_EQ(g.specialNumber, 5);
   EXPECT_EQ(g.firstPass, 0);
   EXPECT_EQ(g.positionTable[0], 1) << "the restart keeps the tables until the set-up";

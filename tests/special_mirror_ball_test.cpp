@@ -223,13 +223,7 @@ TEST(MirrorBall, AfterVanishingABurstAndReloadStartsTheBallOverFromItsSetUp) {
 
   slot.data.push_back(57 + 5);  // Space bursts the bubble
   ASSERT_EQ(tools::stepPass(*p), AttemptOutcome::Burst);
-  std::optional<Entry> next;
-  try {
-    levelStartRestart(*p);
-  } catch (const JumpTo& j) {
-    next = j.entry;
-  }
-  ASSERT_EQ(next, Entry::GameLoop);
+  ASSERT_EQ(testing::jumpOf(*p, levelStartRestart), Entry::GameLoop);
   EXPECT_EQ(g.specialNumber, 3);
   EXPECT_EQ(g.firstPass, 0);
   EXPECT_EQ(g.steeringAcceleration, -1.5f) << "the header is read again";
