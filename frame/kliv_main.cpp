@@ -3,10 +3,11 @@
 #include <iostream>
 
 #include "frame/control.h"
-#include "frame/host/frame_log.h"
 #include "frame/host/options.h"
 #include "frame/pc/transfer.h"
+#include "frame/host/pacer.h"
 #include "frame/program.h"
+#include "tests/frames/frame_log.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
   try {
     // Only a test asks for it (KLIV_FRAME_LOG); it watches play and the window's frames.
     const std::unique_ptr<kliv::FrameLog> frameLog = kliv::FrameLog::fromEnvironment();
-    options->frameLog = frameLog.get();
+    kliv::setFrameSink(frameLog.get());
     program->observer = frameLog.get();
     std::unique_ptr<kliv::Host> host = kliv::makeHost(*options, program->pc);
     return kliv::runKliv(*program);

@@ -8,7 +8,6 @@
 #include <functional>
 #include <vector>
 
-#include "frame/host/bubble_check.h"
 #include "frame/pc/host.h"
 #include "frame/pc/unfinished_picture.h"
 #include "frame/program.h"
@@ -16,6 +15,7 @@
 #include "play/bubble_look.h"
 #include "play/game_loop.h"
 #include "specials/behaviours.h"
+#include "tests/frames/bubble_check.h"
 #include "tests/play_scene.h"
 
 namespace kliv {

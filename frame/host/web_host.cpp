@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "frame/host/blink.h"
+#include "frame/host/pacer.h"
 #include "frame/host/pause_sign.h"
 #include "frame/host/web_input.h"
 #include "frame/host/web_page.h"
@@ -19,14 +19,10 @@ namespace {
 
 // As in the window: often enough for input to arrive within a few milliseconds.
 constexpr int64_t kSyncInterval = 4'000'000;
-// Virtual time this far behind the wall clock is not made up: the wall reference slips instead.
-constexpr double kMaxLagMs = 100;
-// Less ahead than this is not worth giving the browser a frame for.
-constexpr double kMinAheadMs = 1;
 // A game that keeps the page this long without a break would freeze it: it gets a break then.
 constexpr double kLongestBusyMs = 50;
-// How often a paused game looks whether it may go on.
-constexpr int kPausedPollMs = 50;
+// The error screen looks this often whether its blinking text turned: half the blink's period.
+constexpr int kErrorScreenLookMs = 250;
 
 // The innermost running program's Pc first. Programs run nested, never side by side.
 struct Running {
@@ -41,11 +37,11 @@ std::vector<Running>& running() {
 // Lines of the picture: the text mode's cells are drawn 16 pixels high.
 int linesOf(const Video& v) { return v.graphics() ? v.height : v.rows * 16; }
 
-class WebHost final : public Host {
+class WebHost final : public Host, private PacedHost {
  public:
   WebHost(const HostOptions& options, Pc& pc, std::vector<PageProgram> programs)
       : options_(options), programs_(std::move(programs)), input_(options.letterSteering) {
-    restartClock(pc);
+    pacer_.restartClock(pc, wallNanos());
     lastBreak_ = page::nowMs();
     pc.host = this;
     pc.nextSync = pc.now + kSyncInterval;
@@ -56,26 +52,14 @@ class WebHost final : public Host {
   WebHost& operator=(const WebHost&) = delete;
 
   void sync(Pc& pc) override {
+    pc.syncWhenPictureFinished = false;
     input_.pump(pc);
-    if (page::paused()) holdPaused(pc);
-    if (page::nowMs() - wallMsOf(pc.now) > kMaxLagMs) restartClock(pc);
-    for (;;) {
-      const double wall = page::nowMs();
-      if (wallMsOf(pc.now) - wall < kMinAheadMs) {
-        if (wall - lastBreak_ > kLongestBusyMs) {
-          page::waitMilliseconds(0);
-          lastBreak_ = page::nowMs();
-          present(pc, false);
-        }
-        break;
-      }
-      // Ahead of the wall clock: the browser shows the picture at its next frame and we wait.
-      page::waitForFrame();
-      lastBreak_ = page::nowMs();
-      present(pc, false);
-      input_.pump(pc);
-      if (page::paused()) holdPaused(pc);
+    // A pause, as a frame, waits for a whole picture.
+    if (page::paused()) {
+      if (pc.pictureUnfinished()) pc.syncWhenPictureFinished = true;
+      else holdPaused(pc);
     }
+    pacer_.pace(pc, *this);
     pc.nextSync = pc.now + kSyncInterval;
   }
 
@@ -98,73 +82,83 @@ class WebHost final : public Host {
     theirs.commandTail = tail;
     input_.flush(pc);
     it->run(theirs);
-    // Its keys were its own; our clock stood still while it ran.
+    // Its keys were its own; our clock stood still while it ran, and the canvas shows its picture.
     input_.flush(pc);
-    restartClock(pc);
-    shown_.clear();
+    pacer_.restartClock(pc, wallNanos());
+    pacer_.forgetShown();
     return true;
   }
 
   void holdErrorScreen(Pc& pc) override {
     input_.flush(pc);
+    const double start = page::nowMs();
     for (;;) {
-      page::waitForFrame();
-      present(pc, false);
+      const int64_t shownFor = static_cast<int64_t>((page::nowMs() - start) * 1e6);
+      pacer_.present(pc, *this, false, false, pc.now + shownFor);
+      page::waitForEvent(kErrorScreenLookMs);
       input_.pump(pc);
       if (input_.takePress()) return;
     }
   }
 
  private:
-  double wallMsOf(int64_t virtualNow) const { return wallRefMs_ + static_cast<double>(virtualNow - virtualRef_) / 1e6; }
-
-  void restartClock(const Pc& pc) {
-    wallRefMs_ = page::nowMs();
-    virtualRef_ = pc.now;
+  // ---- for the pacer ----
+  int64_t wallNanos() override { return static_cast<int64_t>(page::nowMs() * 1e6); }
+  bool frameDue(int64_t) override { return page::frameDue(); }
+  void frameTaken(int64_t) override { page::frameTaken(); }
+  void show(const Pc& pc, bool blinkOn, bool pauseSign) override {
+    const int border = borderForLines(linesOf(pc.video));
+    Frame frame = presentFrame(pc.video, blinkOn, border);
+    if (pauseSign) drawPauseSign(frame);
+    // 0xAARRGGBB words to the R, G, B, A bytes of a canvas.
+    rgba_.resize(frame.rgba.size() * 4);
+    for (std::size_t i = 0; i < frame.rgba.size(); ++i) {
+      const uint32_t c = frame.rgba[i];
+      rgba_[4 * i] = static_cast<uint8_t>(c >> 16);
+      rgba_[4 * i + 1] = static_cast<uint8_t>(c >> 8);
+      rgba_[4 * i + 2] = static_cast<uint8_t>(c);
+      rgba_[4 * i + 3] = static_cast<uint8_t>(c >> 24);
+    }
+    page::showFrame(rgba_.data(), frame.width, frame.height, frameAspect(frame.width, frame.height, border));
+  }
+  void wait(Pc& pc, int64_t nanos, bool frameHeld) override {
+    // Ahead of the wall clock: the browser shows the picture at its next frame and we wait for
+    // it; a frame held back waits for the game instead, which goes on when its time has come.
+    if (frameHeld) page::waitMilliseconds(std::max(1, static_cast<int>(nanos / 1'000'000)));
+    else page::waitForFrame();
+    lastBreak_ = page::nowMs();
+    input_.pump(pc);
+  }
+  bool takeBreakIfDue(int64_t) override {
+    if (page::nowMs() - lastBreak_ <= kLongestBusyMs) return false;
+    page::waitMilliseconds(0);
+    lastBreak_ = page::nowMs();
+    return true;
   }
 
-  // The game's clock stands still, so it resumes exactly where it was; only the sign shows.
+  double wallMsOf(int64_t virtualNow) const { return static_cast<double>(pacer_.wallOf(virtualNow)) / 1e6; }
+
+  // The game's clock stands still, so it resumes exactly where it was; only the sign shows, and
+  // the page sleeps until it may go on.
   void holdPaused(Pc& pc) {
     input_.setPaused(true);
     while (page::paused()) {
-      present(pc, true);
-      page::waitMilliseconds(kPausedPollMs);
+      pacer_.present(pc, *this, false, true);
+      page::waitUntilResumed();
       input_.pump(pc);
     }
     input_.setPaused(false);
-    present(pc, false);
-    restartClock(pc);
+    pacer_.present(pc, *this, true);
+    pacer_.restartClock(pc, wallNanos());
     lastBreak_ = page::nowMs();
-  }
-
-  void present(const Pc& pc, bool pauseSign) {
-    const int border = borderForLines(linesOf(pc.video));
-    Frame frame = presentFrame(pc.video, blinkPhaseOn(pc.now), border);
-    if (pauseSign) drawPauseSign(frame);
-    // 0xAARRGGBB words to the R, G, B, A bytes of a canvas.
-    std::vector<uint8_t> rgba(frame.rgba.size() * 4);
-    for (std::size_t i = 0; i < frame.rgba.size(); ++i) {
-      const uint32_t c = frame.rgba[i];
-      rgba[4 * i] = static_cast<uint8_t>(c >> 16);
-      rgba[4 * i + 1] = static_cast<uint8_t>(c >> 8);
-      rgba[4 * i + 2] = static_cast<uint8_t>(c);
-      rgba[4 * i + 3] = static_cast<uint8_t>(c >> 24);
-    }
-    // An unchanged picture is not sent again.
-    if (rgba == shown_ && frame.width == shownWidth_) return;
-    page::showFrame(rgba.data(), frame.width, frame.height, frameAspect(frame.width, frame.height, border));
-    shown_ = std::move(rgba);
-    shownWidth_ = frame.width;
   }
 
   HostOptions options_;
   std::vector<PageProgram> programs_;
   WebInput input_;
-  double wallRefMs_ = 0;
-  int64_t virtualRef_ = 0;
+  Pacer pacer_{true};
   double lastBreak_ = 0;
-  std::vector<uint8_t> shown_;
-  int shownWidth_ = 0;
+  std::vector<uint8_t> rgba_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <array>
+#include <vector>
 
 // The page's script keeps one object, KlivPage; each call below is one of its methods.
 EM_JS(int, kliv_page_take_event, (char* code, char* text, int size), {
@@ -27,7 +28,21 @@ EM_JS(void, kliv_page_play_tone, (double inSeconds, double seconds, double frequ
 });
 EM_JS(void, kliv_page_set_sound, (int muted, double volume), { KlivPage.setSound(!!muted, volume); });
 EM_JS(int, kliv_page_paused, (), { return KlivPage.paused() ? 1 : 0; });
+EM_JS(int, kliv_page_frame_due, (), { return KlivPage.frameDue() ? 1 : 0; });
+EM_JS(void, kliv_page_frame_taken, (), { KlivPage.frameTaken(); });
 EM_ASYNC_JS(void, kliv_page_wait_frame, (), { await KlivPage.nextFrame(); });
+EM_ASYNC_JS(void, kliv_page_wait_event, (int ms), { await KlivPage.nextEvent(ms); });
+EM_ASYNC_JS(void, kliv_page_wait_resumed, (), { await KlivPage.resumed(); });
+// -1: nothing stored; else the length, the text copied as far as size allows.
+EM_JS(int, kliv_page_read_stored, (const char* name, char* out, int size), {
+  const v = KlivPage.readStored(UTF8ToString(name));
+  if (v === null) return -1;
+  stringToUTF8(v, out, size);
+  return lengthBytesUTF8(v);
+});
+EM_JS(void, kliv_page_write_stored, (const char* name, const char* value), {
+  KlivPage.writeStored(UTF8ToString(name), UTF8ToString(value));
+});
 
 namespace kliv::page {
 namespace {
@@ -80,7 +95,27 @@ void setSound(bool muted, double volume) { kliv_page_set_sound(muted ? 1 : 0, vo
 
 bool paused() { return kliv_page_paused() != 0; }
 
+bool frameDue() { return kliv_page_frame_due() != 0; }
+
+void frameTaken() { kliv_page_frame_taken(); }
+
 void waitForFrame() { kliv_page_wait_frame(); }
+
+void waitForEvent(int ms) { kliv_page_wait_event(ms); }
+
+void waitUntilResumed() { kliv_page_wait_resumed(); }
+
+std::optional<std::string> readStored(const std::string& name) {
+  std::vector<char> text(256);
+  for (;;) {
+    const int n = kliv_page_read_stored(name.c_str(), text.data(), static_cast<int>(text.size()));
+    if (n < 0) return std::nullopt;
+    if (n < static_cast<int>(text.size())) return std::string(text.data(), static_cast<std::size_t>(n));
+    text.resize(static_cast<std::size_t>(n) + 1);
+  }
+}
+
+void writeStored(const std::string& name, const std::string& value) { kliv_page_write_stored(name.c_str(), value.c_str()); }
 
 void waitMilliseconds(int ms) { emscripten_sleep(static_cast<unsigned>(ms)); }
 

@@ -10,7 +10,7 @@
 #include <iostream>
 
 #include "frame/host/blink.h"
-#include "frame/host/frame_log.h"
+#include "frame/host/pacer.h"
 #include "frame/host/screenshot.h"
 #include "frame/host/script.h"
 #include "frame/host/settings.h"
@@ -33,11 +33,6 @@ using std::chrono::nanoseconds;
 // How often the Pc hands over: often enough for input to arrive within a few milliseconds, rarely
 // enough that the hand-over costs nothing.
 constexpr int64_t kSyncInterval = 4'000'000;
-// Virtual time this far behind the wall clock is not made up: the wall reference slips instead,
-// so a slow host or a debugger stop is not followed by a burst of fast play.
-constexpr nanoseconds kMaxLag = std::chrono::milliseconds(100);
-// Sleeping less than this is not worth it: a sleep wakes a little late anyway.
-constexpr nanoseconds kMinSleep = std::chrono::milliseconds(1);
 // Input is fetched from the system at most this often: quicker than anyone notices, and each
 // fetch is a round trip to the display server.
 constexpr nanoseconds kPumpInterval = std::chrono::milliseconds(8);
@@ -57,7 +52,7 @@ struct SdlSession {
   SdlSession& operator=(const SdlSession&) = delete;
 };
 
-class WindowHost final : public Host {
+class WindowHost final : public Host, private PacedHost {
  public:
   WindowHost(const HostOptions& options, Pc& pc)
       : options_(options),
@@ -66,7 +61,7 @@ class WindowHost final : public Host {
         audio_(options.mute, options.volume),
         script_(scriptRunnerFor(options)) {
     frameInterval_ = nanoseconds(kNanosPerSecond / video_.refreshRate());
-    restartClock(pc);
+    pacer_.restartClock(pc, wallNanos());
     nextPresent_ = Clock::now();
     pc.host = this;
     pc.nextSync = pc.now + kSyncInterval;
@@ -95,29 +90,7 @@ class WindowHost final : public Host {
     if (!whole && (paused() || screenshotDue_)) pc.syncWhenPictureFinished = true;
     if (whole && screenshotDue_) screenshot(pc);
     if (whole && paused()) holdPaused(pc);
-    Clock::time_point target = wallTimeOf(pc.now);
-    if (Clock::now() - target > kMaxLag) {
-      restartClock(pc);
-      target = wallTimeOf(pc.now);
-    }
-    for (;;) {
-      const Clock::time_point wall = Clock::now();
-      const bool presentDue = wall >= nextPresent_;
-      if (presentDue && whole) {
-        present(pc, true);
-        nextPresent_ += frameInterval_;
-        if (nextPresent_ < wall) nextPresent_ = wall + frameInterval_;
-        continue;
-      }
-      if (presentDue) pc.syncWhenPictureFinished = true;
-      const nanoseconds ahead = target - wall;
-      if (ahead < kMinSleep) break;
-      // A frame held back is shown when the game goes on: no point waking for it before.
-      const nanoseconds nap =
-          presentDue ? ahead : std::min(ahead, std::chrono::duration_cast<nanoseconds>(nextPresent_ - wall));
-      SDL_Delay(static_cast<Uint32>(std::max<int64_t>(1, std::chrono::duration_cast<std::chrono::milliseconds>(nap).count())));
-      pump(pc);
-    }
+    pacer_.pace(pc, *this);
     pc.nextSync = pc.now + kSyncInterval;
   }
 
@@ -150,7 +123,7 @@ class WindowHost final : public Host {
       audio_.reopen();
       video_.show();
       input_.flush(pc);
-      restartClock(pc);
+      pacer_.restartClock(pc, wallNanos());
     }
     return ran;
   }
@@ -160,8 +133,7 @@ class WindowHost final : public Host {
     const Clock::time_point start = Clock::now();
     for (;;) {
       const int64_t shownFor = std::chrono::duration_cast<nanoseconds>(Clock::now() - start).count();
-      video_.present(pc.video, blinkPhaseOn(pc.now + shownFor));
-      logFrame(pc, false);
+      pacer_.present(pc, *this, false, false, pc.now + shownFor);
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) return;
@@ -181,11 +153,24 @@ class WindowHost final : public Host {
   }
 
  private:
-  Clock::time_point wallTimeOf(int64_t virtualNow) const { return wallRef_ + nanoseconds(virtualNow - virtualRef_); }
-
-  void restartClock(const Pc& pc) {
-    wallRef_ = Clock::now();
-    virtualRef_ = pc.now;
+  // ---- for the pacer ----
+  int64_t wallNanos() override {
+    return std::chrono::duration_cast<nanoseconds>(Clock::now().time_since_epoch()).count();
+  }
+  bool frameDue(int64_t) override { return Clock::now() >= nextPresent_; }
+  void frameTaken(int64_t) override {
+    const Clock::time_point wall = Clock::now();
+    nextPresent_ += frameInterval_;
+    if (nextPresent_ < wall) nextPresent_ = wall + frameInterval_;
+  }
+  void show(const Pc& pc, bool blinkOn, bool pauseSign) override { video_.present(pc.video, blinkOn, pauseSign); }
+  void wait(Pc& pc, int64_t nanos, bool frameHeld) override {
+    // A frame held back is shown when the game goes on: no point waking for it before.
+    const nanoseconds ahead(nanos);
+    const nanoseconds nap =
+        frameHeld ? ahead : std::min(ahead, std::chrono::duration_cast<nanoseconds>(nextPresent_ - Clock::now()));
+    SDL_Delay(static_cast<Uint32>(std::max<int64_t>(1, std::chrono::duration_cast<std::chrono::milliseconds>(nap).count())));
+    pump(pc);
   }
 
   void pump(Pc& pc) {
@@ -238,16 +223,6 @@ class WindowHost final : public Host {
     else std::cerr << options_.programName << ": no screenshot: " << error << "\n";
   }
 
-  // gameRunning: the game goes on after this frame, as it does in play, not in a pause.
-  void present(Pc& pc, bool gameRunning, bool pauseSign = false) {
-    video_.present(pc.video, blinkPhaseOn(pc.now), pauseSign);
-    logFrame(pc, gameRunning);
-  }
-
-  void logFrame(const Pc& pc, bool gameRunning) {
-    if (options_.frameLog) options_.frameLog->presented(video_.shownPixels(), video_.shownWidth(), pc.now, gameRunning);
-  }
-
   bool paused() const { return pausedByKey_ || focusLost_ || minimised_ || (script_ && script_->paused()); }
 
   // The game's clock stands still, so it resumes exactly where it was: neither its timing nor
@@ -257,7 +232,7 @@ class WindowHost final : public Host {
     input_.setPaused(true);
     const Clock::time_point since = Clock::now();
     while (paused()) {
-      present(pc, false, true);
+      pacer_.present(pc, *this, false, true);
       if (script_ && script_->paused())
         script_->advancePaused(pc, std::chrono::duration_cast<nanoseconds>(Clock::now() - since).count());
       SDL_Delay(10);
@@ -265,8 +240,8 @@ class WindowHost final : public Host {
       pump(pc);
     }
     input_.setPaused(false);
-    present(pc, true);
-    restartClock(pc);
+    pacer_.present(pc, *this, true);
+    pacer_.restartClock(pc, wallNanos());
     nextPresent_ = Clock::now() + frameInterval_;
   }
 
@@ -276,8 +251,7 @@ class WindowHost final : public Host {
   WindowInput input_;
   WindowAudio audio_;
   std::unique_ptr<ScriptRunner> script_;  // --script, or null
-  Clock::time_point wallRef_;
-  int64_t virtualRef_ = 0;
+  Pacer pacer_{false};
   Clock::time_point nextPresent_;
   Clock::time_point lastPump_;
   nanoseconds frameInterval_{kNanosPerSecond / 60};
