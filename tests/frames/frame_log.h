@@ -16,8 +16,8 @@
 #include <memory>
 #include <vector>
 
-#include "frame/host/pacer.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
+#include "host/pacer.h"
 #include "tests/frames/bubble_check.h"
 
 namespace kliv {
