@@ -166,7 +166,10 @@ class WebHost final : public Host, private PacedHost {
 std::unique_ptr<Host> makeWebHost(const HostOptions& options, Pc& pc, std::vector<PageProgram> programs) {
   prepareRun(options, pc);
   // The first program's options start the sound; a program it starts finds the player's choice.
-  if (running().empty()) page::setSound(options.mute, std::clamp(options.volume, 0.0, 1.0));
+  if (running().empty()) {
+    page::setSound(options.mute, std::clamp(options.volume, 0.0, 1.0));
+    page::setScaling(scalingName(options.scaling));
+  }
   return std::make_unique<WebHost>(options, pc, std::move(programs));
 }
 

@@ -1,5 +1,8 @@
 #include "host/web_page.h"
 
+#include "host/store.h"
+#include "host/window_layout.h"
+
 #include <emscripten.h>
 
 #include <array>
@@ -27,6 +30,7 @@ EM_JS(void, kliv_page_play_tone, (double inSeconds, double seconds, double frequ
   KlivPage.playTone(inSeconds, seconds, frequency);
 });
 EM_JS(void, kliv_page_set_sound, (int muted, double volume), { KlivPage.setSound(!!muted, volume); });
+EM_JS(void, kliv_page_set_scaling, (const char* name), { KlivPage.setScaling(UTF8ToString(name)); });
 EM_JS(int, kliv_page_paused, (), { return KlivPage.paused() ? 1 : 0; });
 EM_JS(int, kliv_page_frame_due, (), { return KlivPage.frameDue() ? 1 : 0; });
 EM_JS(void, kliv_page_frame_taken, (), { KlivPage.frameTaken(); });
@@ -93,6 +97,8 @@ void playTone(double inSeconds, double seconds, double frequency) { kliv_page_pl
 
 void setSound(bool muted, double volume) { kliv_page_set_sound(muted ? 1 : 0, volume); }
 
+void setScaling(const char* name) { kliv_page_set_scaling(name); }
+
 bool paused() { return kliv_page_paused() != 0; }
 
 bool frameDue() { return kliv_page_frame_due() != 0; }
@@ -122,3 +128,28 @@ void waitMilliseconds(int ms) { emscripten_sleep(static_cast<unsigned>(ms)); }
 double nowMs() { return emscripten_get_now(); }
 
 }  // namespace kliv::page
+
+namespace kliv {
+namespace {
+
+class PageStore final : public SmallStore {
+ public:
+  std::optional<std::string> read(const std::string& name) override { return page::readStored(name); }
+  void write(const std::string& name, const std::string& value) override { page::writeStored(name, value); }
+};
+
+}  // namespace
+
+SmallStore* hostStore() {
+  static PageStore store;
+  return &store;
+}
+
+}  // namespace kliv
+
+// The page's sharp scaling takes its whole factors from the window's arithmetic: x * 4096 + y.
+extern "C" EMSCRIPTEN_KEEPALIVE int kliv_page_prescale(int frameWidth, int frameHeight, int shownWidth, int shownHeight,
+                                                       int maxSide) {
+  const kliv::Prescale p = kliv::sharpPrescale(frameWidth, frameHeight, shownWidth, shownHeight, maxSide);
+  return p.x * 4096 + p.y;
+}

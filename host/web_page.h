@@ -63,6 +63,14 @@ void waitForEvent(int ms);
 // frames meanwhile.
 void waitUntilResumed();
 
+// The names under which the page keeps the player's choices.
+constexpr const char* kStoredMute = "mute";        // "1" or "0"
+constexpr const char* kStoredVolume = "volume";    // 0..1
+constexpr const char* kStoredScaling = "scaling";  // as --scaling names it
+
+// How the page scales the picture: "integer", "sharp" or "smooth", as --scaling names it.
+void setScaling(const char* name);
+
 // The page's store (the browser's localStorage, when it allows one): a small text value under
 // a name, kept from one visit to the next. Reading gives nullopt when nothing is stored.
 std::optional<std::string> readStored(const std::string& name);

@@ -14,7 +14,7 @@ import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
-import { serve } from './serve.mjs';
+import { serve } from '../../web/serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [pageDir, nativeDir, outDir] = process.argv.slice(2).map((p) => resolve(p));
