@@ -285,17 +285,28 @@ const KlivPage = (() => {
   function press(code, text, down) {
     queue({ flags: IS_KEY | (down ? DOWN : 0), code, text: down ? text : '' });
   }
+  // The controls held down, the last pressed last: when a tap on another ends, the one still held
+  // goes down again, as a held key repeats on a keyboard, so the game's latest key is the
+  // steering again.
+  const held = [];
   for (const control of document.querySelectorAll('#touch [data-code]')) {
     const code = control.dataset.code, text = control.dataset.text || '';
     const fingers = new Set();
     const up = (e) => {
       if (!fingers.delete(e.pointerId)) return;
-      if (fingers.size === 0) { control.classList.remove('held'); press(code, text, false); }
+      if (fingers.size > 0) return;
+      control.classList.remove('held');
+      press(code, text, false);
+      held.splice(held.indexOf(control), 1);
+      if (held.length) {
+        const still = held[held.length - 1];
+        press(still.dataset.code, still.dataset.text || '', true);
+      }
     };
     control.addEventListener('pointerdown', (e) => {
       e.preventDefault();
       startAudio();
-      if (fingers.size === 0) { control.classList.add('held'); press(code, text, true); }
+      if (fingers.size === 0) { control.classList.add('held'); held.push(control); press(code, text, true); }
       fingers.add(e.pointerId);
       control.setPointerCapture(e.pointerId);
       if (document.activeElement !== codeField) canvas.focus({ preventScroll: true });
@@ -462,6 +473,8 @@ const KlivPage = (() => {
     text: () => Module.UTF8ToString(Module._kliv_test_text()),
     // The program running: "kliv", or "plopp" in the finale.
     program: () => Module.UTF8ToString(Module._kliv_test_program()),
+    // The keyboard's latest scan code, as the game's steering reads it.
+    latestScan: () => Module._kliv_test_latest_scan(),
     // Joystick A's axis counts, [x, y].
     stick: () => [Module._kliv_test_stick(0), Module._kliv_test_stick(1)],
     // The per-pass CSV trace of a level flown from its recording, of the page's data or of a

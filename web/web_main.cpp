@@ -84,6 +84,12 @@ EMSCRIPTEN_KEEPALIVE const char* kliv_test_program() {
   return hookText().c_str();
 }
 
+// The keyboard's latest scan code, the one the steering reads (a release code when none is down).
+EMSCRIPTEN_KEEPALIVE int kliv_test_latest_scan() {
+  const kliv::Pc* pc = kliv::webActivePc();
+  return pc ? pc->keyboard.latestScan : 0;
+}
+
 // Joystick A's reading on an axis (0 x, 1 y), 1..200, as the running program's PC holds it.
 EMSCRIPTEN_KEEPALIVE int kliv_test_stick(int axis) {
   const kliv::Pc* pc = kliv::webActivePc();
