@@ -38,7 +38,6 @@ void Pacer::pace(Pc& pc, PacedHost& host) {
   // moment it is whole, a fraction of a frame later.
   const bool whole = !wholePictureRule || !pc.pictureUnfinished();
   if (host.wallNanos() - wallOf(pc.now) > kMaxLag) restartClock(pc, host.wallNanos());
-  const int64_t target = wallOf(pc.now);
   for (;;) {
     const int64_t wall = host.wallNanos();
     const bool due = host.frameDue(wall);
@@ -48,8 +47,9 @@ void Pacer::pace(Pc& pc, PacedHost& host) {
       continue;
     }
     if (due) pc.syncWhenPictureFinished = true;
-    const int64_t ahead = target - wall;
-    if (ahead < kMinWait) {
+    // The host may restart the clock while it waits: the target follows.
+    const int64_t ahead = wallOf(pc.now) - wall;
+    if (ahead < std::max(kMinWait, host.runAhead())) {
       if (host.takeBreakIfDue(wall)) continue;
       break;
     }

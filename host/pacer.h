@@ -44,6 +44,9 @@ class PacedHost {
   // Lets the wall clock run for about nanos, waking earlier for the display's next frame unless
   // a frame is held back (it waits for the game, not for the display).
   virtual void wait(Pc& pc, int64_t nanos, bool frameHeld) = 0;
+  // How far the game may run ahead of the wall clock before the pacer waits: a host that sleeps
+  // longer while nothing changes (the page: fewer wake-ups) says more than 0.
+  virtual int64_t runAhead() { return 0; }
   // A host that must not keep the processor for long without a break (the page, whose browser
   // freezes meanwhile) takes one here when it has gone without one for too long.
   virtual bool takeBreakIfDue(int64_t /*wall*/) { return false; }

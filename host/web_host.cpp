@@ -21,6 +21,11 @@ namespace {
 constexpr int64_t kSyncInterval = 4'000'000;
 // A game that keeps the page this long without a break would freeze it: it gets a break then.
 constexpr double kLongestBusyMs = 50;
+// A picture unchanged this long is a resting game (a menu waiting for a key): it runs ahead of
+// the wall clock by up to kRestingRunAhead and sleeps until then or until the player does
+// something, instead of waking at every display frame.
+constexpr double kRestingAfterMs = 500;
+constexpr int64_t kRestingRunAhead = 100'000'000;
 // The error screen looks this often whether its blinking text turned: half the blink's period.
 constexpr int kErrorScreenLookMs = 250;
 
@@ -107,6 +112,7 @@ class WebHost final : public Host, private PacedHost {
   bool frameDue(int64_t) override { return page::frameDue(); }
   void frameTaken(int64_t) override { page::frameTaken(); }
   void show(const Pc& pc, bool blinkOn, bool pauseSign) override {
+    lastShownMs_ = page::nowMs();
     const int border = borderForLines(linesOf(pc.video));
     Frame frame = presentFrame(pc.video, blinkOn, border);
     if (pauseSign) drawPauseSign(frame);
@@ -121,11 +127,20 @@ class WebHost final : public Host, private PacedHost {
     }
     page::showFrame(rgba_.data(), frame.width, frame.height, frameAspect(frame.width, frame.height, border));
   }
+  int64_t runAhead() override { return resting() ? kRestingRunAhead : 0; }
   void wait(Pc& pc, int64_t nanos, bool frameHeld) override {
     // Ahead of the wall clock: the browser shows the picture at its next frame and we wait for
     // it; a frame held back waits for the game instead, which goes on when its time has come.
-    if (frameHeld) page::waitMilliseconds(std::max(1, static_cast<int>(nanos / 1'000'000)));
-    else page::waitForFrame();
+    // A resting game sleeps until its time or the player's next move; the time it ran ahead
+    // showed nothing, so the clock starts again from the move.
+    const int ms = std::max(1, static_cast<int>(nanos / 1'000'000));
+    if (resting()) {
+      if (page::waitForEvent(ms)) pacer_.restartClock(pc, wallNanos());
+    } else if (frameHeld) {
+      page::waitMilliseconds(ms);
+    } else {
+      page::waitForFrame();
+    }
     lastBreak_ = page::nowMs();
     input_.pump(pc);
   }
@@ -135,6 +150,8 @@ class WebHost final : public Host, private PacedHost {
     lastBreak_ = page::nowMs();
     return true;
   }
+
+  bool resting() const { return !input_.padConnected() && page::nowMs() - lastShownMs_ > kRestingAfterMs; }
 
   double wallMsOf(int64_t virtualNow) const { return static_cast<double>(pacer_.wallOf(virtualNow)) / 1e6; }
 
@@ -158,6 +175,7 @@ class WebHost final : public Host, private PacedHost {
   WebInput input_;
   Pacer pacer_{true};
   double lastBreak_ = 0;
+  double lastShownMs_ = 0;
   std::vector<uint8_t> rgba_;
 };
 

@@ -20,6 +20,8 @@ class WebInput {
   void flush(Pc& pc);
   // A key went down since the last call (the error screen waits for one).
   bool takePress();
+  // A gamepad was there at the last pump: it tells no events, it is read.
+  bool padConnected() const { return padWasConnected_; }
 
  private:
   KeyTranslator keys_;

@@ -35,7 +35,7 @@ EM_JS(int, kliv_page_paused, (), { return KlivPage.paused() ? 1 : 0; });
 EM_JS(int, kliv_page_frame_due, (), { return KlivPage.frameDue() ? 1 : 0; });
 EM_JS(void, kliv_page_frame_taken, (), { KlivPage.frameTaken(); });
 EM_ASYNC_JS(void, kliv_page_wait_frame, (), { await KlivPage.nextFrame(); });
-EM_ASYNC_JS(void, kliv_page_wait_event, (int ms), { await KlivPage.nextEvent(ms); });
+EM_ASYNC_JS(int, kliv_page_wait_event, (int ms), { return (await KlivPage.nextEvent(ms)) ? 1 : 0; });
 EM_ASYNC_JS(void, kliv_page_wait_resumed, (), { await KlivPage.resumed(); });
 // -1: nothing stored; else the length, the text copied as far as size allows.
 EM_JS(int, kliv_page_read_stored, (const char* name, char* out, int size), {
@@ -107,7 +107,7 @@ void frameTaken() { kliv_page_frame_taken(); }
 
 void waitForFrame() { kliv_page_wait_frame(); }
 
-void waitForEvent(int ms) { kliv_page_wait_event(ms); }
+bool waitForEvent(int ms) { return kliv_page_wait_event(ms) != 0; }
 
 void waitUntilResumed() { kliv_page_wait_resumed(); }
 

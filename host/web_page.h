@@ -56,9 +56,9 @@ void frameTaken();
 void waitForFrame();
 // Lets the browser run for about that many milliseconds.
 void waitMilliseconds(int ms);
-// Lets the browser run until the player does something (a key, a touch, a gamepad button) or
-// about that many milliseconds have passed.
-void waitForEvent(int ms);
+// Lets the browser run until the player does something (a key, a touch) or about that many
+// milliseconds have passed; true if the player did.
+bool waitForEvent(int ms);
 // Lets the browser run until the page no longer wants the game to stand still: no timer, no
 // frames meanwhile.
 void waitUntilResumed();

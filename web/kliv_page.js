@@ -51,7 +51,10 @@ const KlivPage = (() => {
     for (const w of list) w();
   }
   const paused = () => pausedByKey || hidden || !pageFocused || focusAway;
-  function pauseChanged() { if (!paused()) wake('resume'); }
+  function pauseChanged() {
+    if (!paused()) wake('resume');
+    else wake('event');  // a resting game goes to its pause at once
+  }
 
   // ---- picture ----
   // The frame at 1x, drawn once at the sharp scaling's whole multiples into the canvas (every
@@ -163,15 +166,15 @@ const KlivPage = (() => {
       }, 50);
     });
   }
-  // The next thing the player does, or ms, whichever comes first.
+  // The next thing the player does (true), or ms (false), whichever comes first.
   function nextEvent(ms) {
     return new Promise((resolve) => {
       let timer = 0;
-      const done = () => { clearTimeout(timer); resolve(); };
+      const done = () => { clearTimeout(timer); resolve(true); };
       wakers.event.push(done);
       timer = setTimeout(() => {
         wakers.event = wakers.event.filter((w) => w !== done);
-        resolve();
+        resolve(false);
       }, ms);
     });
   }

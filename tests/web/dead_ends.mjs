@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { serve } from '../../web/serve.mjs';
-import { INTRO, MENU, QUESTION, sleep, waitText } from './page_tools.mjs';
+import { INTRO, keepFocused, MENU, QUESTION, sleep, waitText } from './page_tools.mjs';
 
 const noticeOf = (page) => page.$eval('#notice', (el) => (el.hidden ? '' : el.textContent)).catch(() => '');
 async function waitNotice(page, seconds) {
@@ -18,6 +18,7 @@ async function waitNotice(page, seconds) {
 
 export async function deadEnds(browser, url, pageDir, check) {
   const page = await browser.newPage();
+  await keepFocused(page);
   try {
     // Loading from a file: the message says to serve the folder, and how.
     await page.goto(pathToFileURL(join(pageDir, 'index.html')).href);
@@ -81,6 +82,7 @@ export async function deadEnds(browser, url, pageDir, check) {
 export async function offline(browser, pageDir, check) {
   const { server, url } = await serve(pageDir);
   const page = await browser.newPage();
+  await keepFocused(page);
   try {
     await page.goto(url);
     await waitText(page, QUESTION, 30);

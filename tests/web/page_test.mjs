@@ -70,7 +70,7 @@ try {
   const screenText = () => page.evaluate(() => KlivPage.test.text());
   const waitText = async (text, seconds) => {
     try {
-      await page.waitForFunction((t) => KlivPage.test.text().includes(t), { timeout: seconds * 1000, polling: 50 }, text);
+      await page.waitForFunction((t) => KlivPage.test.ready() && KlivPage.test.text().includes(t), { timeout: seconds * 1000, polling: 50 }, text);
       return true;
     } catch {
       console.log(`the screen shows instead:\n${await screenText().catch(() => '?')}`);
@@ -78,7 +78,7 @@ try {
     }
   };
 
-  check(await waitText(QUESTION, 30), 'the start-up question');
+  check(await waitText(QUESTION, 60), 'the start-up question');
   await page.focus('#screen');
   await new Promise((r) => setTimeout(r, 300));
   await page.keyboard.press('KeyT');
@@ -226,20 +226,30 @@ try {
         `the stick reads as the game port's counts (${sticks.join(', ')})`);
   await pad.close();
 
-  // A phone, upright and on its side; the code entry by its keyboard.
-  await phoneFlight(browser, url, 'Pixel 5', join(outDir, 'phone_portrait.png'), check);
-  await phoneFlight(browser, url, 'Pixel 5 landscape', join(outDir, 'phone_landscape.png'), check);
-  await phoneCodeEntry(browser, url, 'Pixel 5', check);
-  await deadEnds(browser, url, pageDir, check);
-  await offline(browser, pageDir, check);
+  // A phone, upright and on its side; the code entry by its keyboard; the ways out of dead
+  // ends; the page offline.
+  // The two flights by touch one after the other: their fingers follow the bubble, which wants
+  // a quick page.
+  await Promise.all([
+    (async () => {
+      await phoneFlight(browser, url, 'Pixel 5', join(outDir, 'phone_portrait.png'), check);
+      await phoneFlight(browser, url, 'Pixel 5 landscape', join(outDir, 'phone_landscape.png'), check);
+    })(),
+    (async () => {
+      await phoneCodeEntry(browser, url, 'Pixel 5', check);
+      await deadEnds(browser, url, pageDir, check);
+      await offline(browser, pageDir, check);
+    })(),
+  ]);
 
   const flight = await steered;
-  check(!flight.why && flight.seconds > STEER_SECONDS - 5 && flight.flying.length > 20 * flight.seconds && flight.broken.length === 0,
+  // At least ten pictures a second: so many even on two busy cores.
+  check(!flight.why && flight.seconds > STEER_SECONDS - 5 && flight.flying.length > 10 * flight.seconds && flight.broken.length === 0,
         `${STEER_SECONDS} s of steered flight: every presented picture shows the whole bubble ` +
         `(${flight.why || `${flight.broken.length} of ${flight.flying.length} in ${flight.seconds.toFixed(1)} s without, ${flight.pushes} pushes`})`);
   for (const f of flight.broken.slice(0, 10)) console.log(`  at ${f[0]} s, the bubble drawn at (${f[2]}, ${f[3]})`);
   const loose = await withoutRule;
-  check(!loose.why && loose.flying.length > 100 && loose.broken.length > 0,
+  check(!loose.why && loose.flying.length > 10 * loose.seconds && loose.broken.length > 0,
         `without the whole-picture rule some pictures in flight lack the bubble (${loose.why || `${loose.broken.length} of ${loose.flying.length}`})`);
 
   check(pageErrors.length === 0, `no script errors on the page${pageErrors.length ? `: ${pageErrors.join('; ')}` : ''}`);

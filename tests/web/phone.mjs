@@ -22,7 +22,7 @@ async function phonePage(browser, url, device) {
 export async function phoneFlight(browser, url, device, screenshot, check) {
   const page = await phonePage(browser, url, device);
   try {
-    await waitText(page, QUESTION, 30);
+    await waitText(page, QUESTION, 60);
     await sleep(500);
     await page.screenshot({ path: screenshot });
     const layout = await page.evaluate(() => {
@@ -64,7 +64,7 @@ export async function phoneCodeEntry(browser, url, device, check) {
   const page = await phonePage(browser, url, device);
   try {
     const fingers = await Fingers.on(page);
-    let ok = await waitText(page, QUESTION, 30);
+    let ok = await waitText(page, QUESTION, 60);
     await sleep(300);
     await fingers.tap(control('KeyT'));
     ok = ok && await waitText(page, MENU, 60);

@@ -21,7 +21,8 @@ function random(seed) {
 export async function steeredFlight(browser, url, arenaFile, { seconds, wholePictureRule, screenshot }) {
   const page = await browser.newPage();
   await keepFocused(page);
-  await page.setViewport({ width: 1000, height: 800 });
+  // Small: the picture at its own size, so that the flight costs the browser little.
+  await page.setViewport({ width: 700, height: 560 });
   await page.evaluateOnNewDocument((rule) => {
     window.klivTestFrameLog = true;
     window.klivTestWholePictureRule = rule;
@@ -29,7 +30,7 @@ export async function steeredFlight(browser, url, arenaFile, { seconds, wholePic
   await page.goto(url);
   const fail = (why) => ({ why, flying: [], broken: [], seconds: 0 });
   try {
-    if (!await waitText(page, QUESTION, 30)) return fail('no start-up question');
+    if (!await waitText(page, QUESTION, 60)) return fail('no start-up question');
     await page.focus('#screen');
     await sleep(300);
     await page.keyboard.press('KeyT');

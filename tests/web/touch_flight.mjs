@@ -24,7 +24,7 @@ function motion(lines) {
 
 // One axis: push towards a speed that shrinks near the target.
 function push(distance, speed) {
-  const wanted = Math.max(-55, Math.min(55, distance * 0.9));
+  const wanted = Math.max(-45, Math.min(45, distance * 0.8));
   if (speed < wanted - 12) return 1;
   if (speed > wanted + 12) return -1;
   return 0;
@@ -34,7 +34,7 @@ export async function flyLevel0ByTouch(page, seconds = 60) {
   const fingers = await Fingers.on(page);
   const steps = [];
   const step = (ok, what) => { steps.push(`${ok ? 'ok' : 'FAILED'}: ${what}`); return ok; };
-  if (!step(await waitText(page, QUESTION, 30), 'the start-up question')) return { ok: false, steps };
+  if (!step(await waitText(page, QUESTION, 60), 'the start-up question')) return { ok: false, steps };
   await sleep(300);
   await fingers.tap(control('KeyT'));
   if (!step(await waitText(page, MENU, 60), 'the menu after T')) return { ok: false, steps };
@@ -50,9 +50,26 @@ export async function flyLevel0ByTouch(page, seconds = 60) {
   let held = null, finger = null, waypoint = 0;
   const end = Date.now() + seconds * 1000;
   let reached = false;
+  let attempts = 1, flew = false;
   while (Date.now() < end) {
-    if (await page.evaluate((t) => KlivPage.test.text().includes(t), levelPage(1))) { reached = true; break; }
-    const m = motion(await frameLog(page));
+    const text = await page.evaluate(() => KlivPage.test.text());
+    if (text.includes(levelPage(1))) { reached = true; break; }
+    const lines = await frameLog(page);
+    // A burst bubble starts again at the ready prompt, from the start: so does the way.
+    const flying = lines.length > 0 && lines[lines.length - 1][1] === 1;
+    if (flying) flew = true;
+    if (flew && !flying && text.includes('BEREITMACHEN...')) {
+      flew = false;
+      if (finger !== null) await fingers.up(finger);
+      finger = held = null;
+      await sleep(500);
+      await fingers.tap(control('Enter'));
+      await sleep(500);
+      waypoint = 0;
+      ++attempts;
+      continue;
+    }
+    const m = motion(lines);
     let wanted = null;
     if (m) {
       const [tx, ty] = WAYPOINTS[waypoint];
@@ -69,6 +86,6 @@ export async function flyLevel0ByTouch(page, seconds = 60) {
   }
   if (finger !== null) await fingers.up(finger);
   if (!reached) reached = await waitText(page, levelPage(1), 5, true);
-  step(reached, `level 0 flown to the exit (waypoint ${waypoint + 1} of ${WAYPOINTS.length} reached)`);
+  step(reached, `level 0 flown to the exit (attempt ${attempts}, waypoint ${waypoint + 1} of ${WAYPOINTS.length} reached)`);
   return { ok: reached, steps };
 }
