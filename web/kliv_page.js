@@ -137,10 +137,13 @@ const KlivPage = (() => {
   }
 
   // ---- display frames: one requested at a time, and only while the module waits for one ----
+  // A page the browser does not draw (behind another in its window) gets no frames: a frame
+  // asked for 50 ms ago counts as shown then.
   let frameSeen = false;
-  let frameRequest = 0;
+  let frameRequest = 0, frameAskedAt = 0;
   function requestFrame() {
     if (frameRequest) return;
+    frameAskedAt = performance.now();
     frameRequest = requestAnimationFrame(() => {
       frameRequest = 0;
       frameSeen = true;
@@ -148,6 +151,11 @@ const KlivPage = (() => {
     });
   }
   function frameDue() {
+    if (frameRequest && performance.now() - frameAskedAt > 50) {
+      cancelAnimationFrame(frameRequest);
+      frameRequest = 0;
+      frameSeen = true;
+    }
     requestFrame();
     return frameSeen;
   }

@@ -60,6 +60,7 @@ export async function deadEnds(browser, url, pageDir, check) {
     const button = await page.$eval('#restart', (el) => !el.hidden);
     await page.click('#restart');
     const again = await waitText(page, QUESTION, 20);
+    await sleep(300);  // the question flushes the keys pressed before it
     await page.keyboard.press('KeyT');
     check(ok && button && again && await waitText(page, INTRO, 30), 'the game that ended starts again with "Neu starten", without a reload');
 

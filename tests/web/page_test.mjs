@@ -231,16 +231,14 @@ try {
   // The two flights by touch one after the other: their fingers follow the bubble, which wants
   // a quick page.
   await Promise.all([
-    (async () => {
-      await phoneFlight(browser, url, 'Pixel 5', join(outDir, 'phone_portrait.png'), check);
-      await phoneFlight(browser, url, 'Pixel 5 landscape', join(outDir, 'phone_landscape.png'), check);
-    })(),
+    phoneFlight(browser, url, 'Pixel 5', join(outDir, 'phone_portrait.png'), check),
     (async () => {
       await phoneCodeEntry(browser, url, 'Pixel 5', check);
       await deadEnds(browser, url, pageDir, check);
       await offline(browser, pageDir, check);
     })(),
   ]);
+  await phoneFlight(browser, url, 'Pixel 5 landscape', join(outDir, 'phone_landscape.png'), check);
 
   const flight = await steered;
   // At least ten pictures a second: so many even on two busy cores.

@@ -52,6 +52,7 @@ export async function phoneFlight(browser, url, device, screenshot, check) {
     await page.evaluate(() => { window.scrollTo(0, 0); document.body.style.paddingBottom = ''; });
     check(onPicture === 0 && below > 0, `${device}: a swipe on the picture scrolls nothing (${onPicture} px; below it ${below} px)`);
 
+    await page.bringToFront();  // drawn at the display's frames, not behind another page
     const flight = await flyLevel0ByTouch(page, 60);
     check(flight.ok, `${device}: level 0 flown to the exit by touch alone (${flight.steps.join('; ')})`);
   } finally {

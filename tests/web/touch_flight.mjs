@@ -3,9 +3,9 @@
 // page's keypad, led by where the presented pictures show the bubble (the frame log).
 import { Fingers, control, frameLog, levelPage, MENU, QUESTION, sleep, waitText } from './page_tools.mjs';
 
-// The way through level 0: down beside the fragile box, along the floor under the hanging wall
-// and the deadly ball, to the exit.
-const WAYPOINTS = [[60, 300], [200, 370], [380, 374], [520, 374], [585, 356]];
+// The way through level 0: down beside the fragile box, well clear of it, along the floor under
+// the hanging wall and the deadly ball, to the exit.
+const WAYPOINTS = [[40, 300], [200, 370], [380, 374], [520, 374], [585, 356]];
 const DIRECTIONS = { '-1,-1': 'Numpad7', '0,-1': 'Numpad8', '1,-1': 'Numpad9', '-1,0': 'Numpad4', '1,0': 'Numpad6',
                      '-1,1': 'Numpad1', '0,1': 'Numpad2', '1,1': 'Numpad3' };
 
