@@ -484,6 +484,68 @@ TEST(Checker, BrokenLevelsAreReported) {
   }
 }
 
+// What playing the shipped levels found, each shown on a small level: a wall cell the crates'
+// behaviour would push, a start that kills a player steering toward the exit or waiting, a
+// clock that leaves no room beside the recording, a recording over the bubble's own blues, and
+// a ring that passes for the bubble.
+TEST(Checker, WarningsFromPlay) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::string recording;  // LEV_003.LOG; none when empty
+    const char* warning;
+  };
+  const std::string frame = "FLD 0,0,639,5,7\nFLD 0,404,639,409,7\nFLD 0,0,5,409,7\nFLD 634,0,639,409,7\n";
+  // A slow bubble without gravity, the exit far to its right: holding keypad 6 (code 77) flies
+  // there in about a hundred passes.
+  const std::string slow =
+      "steering = 20\nvertical_force = 0\nhorizontal_friction = 0\nhorizontal_drift = 0\nsize = 100\n"
+      "start_x = 60\nstart_y = 60\nexit_x = 320\nexit_y = 60\ntime_limit = 15\nvelocity_y = 0\nvelocity_x = 0\n"
+      "brake = 100\nrebound = 50\nvertical_friction = 0\n";
+  const std::string right(120, static_cast<char>(77 + 5));
+  const Case cases[] = {
+      {"a wall cell on the crates' grid, one cell deep", header() + frame + "BOX 9,9,9,9,4\nFLD 201,126,224,149,7\n", "",
+       "wall cells that behaviour 4 can push but does not count as blocks, the first at (200, 125)"},
+      {"deadly ahead on the way to the exit", header() + frame + "FLD 80,80,100,100,12\n", "",
+       "steering from the start toward the exit for 0.3 s bursts the bubble"},
+      {"a deadly floor the pull reaches", header() + frame + "FLD 6,100,300,110,12\n", "",
+       "with no key the bubble bursts within 1.0 s of the start"},
+      {"a clock that the recording nearly empties", slow + frame, right, "the time limit 15 is shorter than 2.0 times"},
+      {"a recording over the bubble's blues", slow + frame + "FLD 80,40,290,80,2\n", right,
+       "passes over colours 1 and 2"},
+      {"a ring of the bubble's size", header() + frame + "CIR 300,200,12,1,0,0,100\n", "",
+       "CIR an outline of radius 12 in colour 1 looks like the bubble (radius 10)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch s;
+    const fs::path level = s.level("003", c.source);
+    if (!c.recording.empty()) writeWholeFile(s.root() / "DAT" / "LEV_003.LOG", c.recording);
+    const std::vector<CheckProblem> problems = checkLevelFile(level);
+    EXPECT_TRUE(errorsOf(problems).empty()) << errorsOf(problems).front();
+    const std::vector<std::string> found = errorsOf(problems, true);
+    bool seen = false;
+    for (const std::string& f : found) seen = seen || f.find(c.warning) != std::string::npos;
+    EXPECT_TRUE(seen) << (found.empty() ? "no warning" : found.front());
+  }
+  // Three of them mended: the wall two cells deep each way, a clock with room, a ring far larger
+  // than the bubble.
+  const Case mended[] = {
+      // Two by two cells, the top row left open only where the set-up looks for blocks.
+      {"two cells deep", header() + frame + "BOX 9,9,9,9,4\nFLD 200,126,249,174,7\nLIN 200,125,206,125,7\nLIN 208,125,231,125,7\nLIN 233,125,249,125,7\n", "", ""},
+      {"a clock with room", std::string(slow).replace(slow.find("time_limit = 15"), 15, "time_limit = 40") + frame, right, ""},
+      {"a ring far larger", header() + frame + "CIR 300,200,40,1,0,0,100\n", "", ""},
+  };
+  for (const Case& c : mended) {
+    SCOPED_TRACE(c.name);
+    Scratch s;
+    const fs::path level = s.level("003", c.source);
+    if (!c.recording.empty()) writeWholeFile(s.root() / "DAT" / "LEV_003.LOG", c.recording);
+    for (const std::string& w : errorsOf(checkLevelFile(level), true))
+      EXPECT_NE(w.find("may open one in play"), std::string::npos) << w;
+  }
+}
+
 TEST(Checker, ReachableExitAndPagesPass) {
   Scratch s;
   const std::string frame = "FLD 0,0,639,5,7\nFLD 0,404,639,409,7\nFLD 0,0,5,409,7\nFLD 634,0,639,409,7\n";
