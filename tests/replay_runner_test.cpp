@@ -367,3 +367,48 @@ TEST_F(Runner, AnExceptionOfTheLibraryEndsInTheErrorStopToo) {
 
 }  // namespace
 }  // namespace kliv::tools
+
+// The warehouse level as its recording plays it: only the crates move. Every wall pixel of the
+// first pass outside the cells of the counted crates stays a wall to the end, the exit is
+// covered from the first pass until the last crate has sunk, and the flight completes.
+TEST(ShippedLevels, TheWarehouseMovesOnlyItsCrates) {
+  using namespace kliv;
+  using namespace kliv::tools;
+  constexpr int kWarehouse = 14, kCell = 25;
+  auto p = std::make_unique<Program>();
+  prepareProgram(*p, kShippedData);
+  char name[32];
+  std::snprintf(name, sizeof name, "LEV_%03d.LOG", kWarehouse);
+  std::ifstream in(kShippedData / "DAT" / name, std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(log.empty());
+  startAttempt(*p, kWarehouse);
+  p->pc.files.at(2).data.assign(log.begin(), log.end());
+  ASSERT_FALSE(stepPass(*p));
+  const Video& v = p->pc.video;
+  const int ex = static_cast<int>(p->state.exitX), ey = static_cast<int>(p->state.exitY);
+  auto pixel = [&](int x, int y) { return int{v.shownPixels()[static_cast<std::size_t>(y) * v.width + x]}; };
+  const int crates = static_cast<int>(p->state.positionTable[1]);
+  EXPECT_EQ(crates, 3);
+  // The crates are the cells whose top row is wall-coloured 7 pixels in, as the set-up finds them.
+  std::vector<std::pair<int, int>> walls;
+  for (int y = 0; y < 351; ++y) {
+    for (int x = 0; x < v.width; ++x) {
+      const int cx = x / kCell * kCell, cy = y / kCell * kCell;
+      if (pixel(x, y) == 7 && pixel(cx + 7, cy) != 7) walls.push_back({x, y});
+    }
+  }
+  ASSERT_GT(walls.size(), 1000u);
+  std::optional<AttemptOutcome> end;
+  int passes = 1;
+  while (!end) {
+    EXPECT_EQ(pixel(ex, ey), p->state.directionTable[1] < crates ? 12 : 15) << "pass " << passes;
+    end = stepPass(*p);
+    ++passes;
+    if (passes % 50 == 0 || end) {
+      for (auto [x, y] : walls) ASSERT_EQ(pixel(x, y), 7) << "(" << x << ", " << y << ") after pass " << passes;
+    }
+  }
+  EXPECT_EQ(*end, AttemptOutcome::Completed);
+  EXPECT_EQ(static_cast<int>(p->state.directionTable[1]), crates);
+}
