@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "frame/host/png_writer.h"
+#include "host/png_writer.h"
 #include "frame/pc/present.h"
 #include "tools/play/play_tool.h"
 #include "tools/play/replay_run.h"

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "frame/pc/transfer.h"
-#include "frame/program.h"
-#include "frame/startup.h"
+#include "frame/program/program.h"
+#include "frame/program/startup.h"
 #include "play/bubble_look.h"
 #include "tools/play/replay_run.h"
 #include "tools/tool_files.h"

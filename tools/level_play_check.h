@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/program.h"
+#include "frame/program/program.h"
 
 namespace kliv::tools {
 
