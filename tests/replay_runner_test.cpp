@@ -4,6 +4,7 @@
 // cut into runs, or stepped pass by pass, is the flight of one run to the virtual nanosecond.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -411,4 +412,34 @@ TEST(ShippedLevels, TheWarehouseMovesOnlyItsCrates) {
   }
   EXPECT_EQ(*end, AttemptOutcome::Completed);
   EXPECT_EQ(static_cast<int>(p->state.directionTable[1]), crates);
+}
+
+// Level 2 is about a picture that is part of the playfield: its recording meets the picture
+// (a rebound with the bubble's rim on the picture's rectangle) rather than only flying round it.
+TEST(ShippedLevels, ThePictureLevelRebounds) {
+  using namespace kliv;
+  using namespace kliv::tools;
+  constexpr int kPictureLevel = 2;
+  // PIC 290,180 with the 48 x 32 test picture and the wall under its strip of colours.
+  constexpr float kLeft = 290, kTop = 180, kRight = 337, kBottom = 211;
+  auto p = std::make_unique<Program>();
+  prepareProgram(*p, kShippedData);
+  std::ifstream in(kShippedData / "DAT" / "LEV_002.LOG", std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(log.empty());
+  startAttempt(*p, kPictureLevel);
+  p->pc.files.at(2).data.assign(log.begin(), log.end());
+  int rebounds = 0;
+  std::optional<AttemptOutcome> end;
+  while (!end) {
+    end = stepPass(*p);
+    const GameState& g = p->state;
+    // The rim samples one pixel out; the rebound then moves the centre on by its velocity.
+    const float reach = 10 * g.sizeFactor + 1 + std::fabs(g.vx) + std::fabs(g.vy);
+    const bool onPicture = g.bubbleX > kLeft - reach && g.bubbleX < kRight + reach && g.bubbleY > kTop - reach &&
+                           g.bubbleY < kBottom + reach;
+    if (onPicture && g.contactColour == 7 && (g.verticalFlag == 1 || g.horizontalFlag == 1)) ++rebounds;
+  }
+  EXPECT_EQ(*end, AttemptOutcome::Completed);
+  EXPECT_GE(rebounds, 1);
 }
