@@ -8,6 +8,7 @@
 #include "frame/program/startup.h"
 #include "play/bubble_look.h"
 #include "tools/play/replay_run.h"
+#include "tools/solve/steering_codes.h"
 #include "tools/tool_files.h"
 
 namespace kliv::tools {
@@ -15,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRecordingOffset = 5;  // a recording byte is its steering code plus this
-constexpr int kNoKey = 200;          // keypad 8 let go: steers nothing
 constexpr int64_t kSecond = 1'000'000'000;
 
 // A program on the data root ready for a level, as the play tools prepare one. A root without
@@ -51,10 +50,10 @@ int codeTowardExit(const GameState& g) {
 std::optional<AttemptOutcome> flyStart(const fs::path& root, int level, bool towardExit, double seconds) {
   Program p = preparedOn(root, level);
   startAttempt(p, level);
-  const int code = towardExit ? codeTowardExit(p.state) : kNoKey;
+  const int code = towardExit ? codeTowardExit(p.state) : kReleaseCode;
   const int64_t until = p.pc.now + static_cast<int64_t>(seconds * static_cast<double>(kSecond));
   while (p.pc.now < until) {
-    p.pc.files.at(2).data.push_back(static_cast<uint8_t>(code + kRecordingOffset));
+    p.pc.files.at(2).data.push_back(recordingByte(code));
     if (std::optional<AttemptOutcome> end = stepPass(p)) return end;
   }
   return std::nullopt;
@@ -80,7 +79,6 @@ bool overBlues(const Video& v, float x, float y, float radius) {
 struct RecordedFlight {
   float limit = 0, used = 0;
   int passesOverBlues = 0;
-  bool completed = false;
 };
 
 std::optional<RecordedFlight> flyRecording(const fs::path& root, int level, const Program& loaded) {
@@ -99,10 +97,7 @@ std::optional<RecordedFlight> flyRecording(const fs::path& root, int level, cons
     const GameState& g = p.state;
     if (overBlues(loaded.pc.video, g.bubbleX, g.bubbleY, bubble_look::kRadius * g.sizeFactor)) ++flight.passesOverBlues;
     if (g.timeFlag == 1) flight.used = flight.limit - g.timeLeft;
-    if (end) {
-      flight.completed = *end == AttemptOutcome::Completed;
-      return flight;
-    }
+    if (end) return flight;
   }
 }
 

@@ -14,8 +14,8 @@ namespace kliv::tools {
 // The recording passes over the level's own blues (colours 1 and 2) that make a warning: the
 // bubble's outline stands out badly there and every pass leaves a black trail.
 constexpr int kMostPassesOverBlues = 36;
-// Passes to let a person take longer than the recording: the time bar must last this many
-// times the recording's time.
+// A person flies slower than the solver: the time bar must last this many times what the
+// level's recording uses of it.
 constexpr float kTimeMargin = 2;
 // The first flights from the start a player makes: toward the exit, and no key at all.
 constexpr double kSteeredStartSeconds = 0.3, kIdleStartSeconds = 1.0;
