@@ -20,6 +20,8 @@
 #include "frame/program/startup.h"
 #include "levels/picture.h"
 #include "tests/data_root.h"
+#include "frame/pc/present.h"
+#include "play/bubble_look.h"
 #include "tools/play/replay_run.h"
 
 namespace kliv::tools {
@@ -442,4 +444,28 @@ TEST(ShippedLevels, ThePictureLevelRebounds) {
   }
   EXPECT_EQ(*end, AttemptOutcome::Completed);
   EXPECT_GE(rebounds, 1);
+}
+
+// The gallery's picture: a player's first pass of flight as the window presents it, the border
+// in the game's orange, the exit in the portal's glow, the band with the player's three lives
+// (a replay would show the keypad there instead).
+TEST(ShippedLevels, TheFirstPassAsAPlayerSeesIt) {
+  using namespace kliv;
+  using namespace kliv::tools;
+  constexpr int kBorder = 16;
+  auto p = std::make_unique<Program>();
+  prepareProgram(*p, kShippedData);
+  playFirstPass(*p, 0);
+  EXPECT_EQ(p->state.inputMode, kKeyboard);
+  const Frame f = presentFrame(p->pc.video, true, kBorder);
+  auto shown = [&](float x, float y) {
+    return f.rgba[static_cast<std::size_t>(static_cast<int>(y) + kBorder) * f.width + static_cast<int>(x) + kBorder] &
+           0xFFFFFFu;
+  };
+  EXPECT_EQ(f.rgba[0] & 0xFFFFFFu, 0xFF2800u);                          // the border, (63, 10, 0)
+  EXPECT_EQ(shown(p->state.exitX, p->state.exitY), 0xFF7DFFu);          // the glow, (63, 31, 63)
+  const float rim = bubble_look::kLifeIconY - bubble_look::kLifeIconRadius;
+  for (float lives = 1; lives <= 3; ++lives)
+    EXPECT_EQ(shown(bubble_look::lifeIconX(lives), rim), 0x1C51FFu) << lives;  // outline blue
+  EXPECT_EQ(shown(580, 426), 0u);  // no keypad grid
 }
