@@ -118,8 +118,9 @@ async function pageFigures(dir) {
 // The native window in a private X server, driven by a script of its own.
 async function nativeFigures(kliv) {
   const work = mkdtempSync(join(tmpdir(), 'kliv-cpu-'));
+  // The menu is up well within the first 25 s; the measurement at rest lies in the long wait.
   const lines = [`wait-text "${QUESTION}" 30`, 'wait 0.3', 'press T', `wait-text "${MENU}" 60`,
-                 `wait ${options.seconds + 4}`];
+                 `wait ${options.seconds + 30}`];
   for (let i = 0; i < 40; ++i) lines.push('press 5', 'wait 2', `wait-text "${MENU}" 120`, 'wait 0.3');
   lines.push('quit');
   writeFileSync(join(work, 'cpu.txt'), lines.join('\n') + '\n');
@@ -130,11 +131,11 @@ async function nativeFigures(kliv) {
   const game = spawn(kliv, ['--script', join(work, 'cpu.txt'), '--config', join(work, 'kliv.cfg'), '--mute'],
                      { env, cwd: dirname(kliv), stdio: 'ignore' });
   try {
-    await sleep(12000);  // the question, the intro, the menu
+    await sleep(25000);  // the question, the intro, the menu
     const c0 = cpuOf(game.pid);
     await sleep(options.seconds * 1000);
     const rest = (cpuOf(game.pid) - c0) / options.seconds;
-    await sleep(8000);
+    await sleep(35000);  // the rest of the wait, and the first replay under way
     const c1 = cpuOf(game.pid);
     await sleep(options.seconds * 1000);
     const replay = (cpuOf(game.pid) - c1) / options.seconds;
