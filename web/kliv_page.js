@@ -421,6 +421,12 @@ const KlivPage = (() => {
   }
 
   // ---- loading ----
+  // The loader's reason, with the file it names first: "kliv.data: Not Found".
+  function describe(what) {
+    const file = /(kliv\.(?:data|wasm|js))/.exec(what);
+    const reason = /(Not Found|NetworkError|Failed to fetch|failed to load|abort)/i.exec(what);
+    return file ? `Die Datei ${file[1]} fehlt oder ist nicht erreichbar (${reason ? reason[1] : what}).` : what;
+  }
   function loadFailed(what) {
     if (running || ended) return;
     ended = true;
@@ -432,7 +438,7 @@ const KlivPage = (() => {
         'WebAssembly-Modul nur von einem Webserver. Bitte stellen Sie den Ordner mit einem Webserver bereit, ' +
         'zum Beispiel im Quellverzeichnis mit</p><pre>bash web.sh</pre><p>oder im Ordner dieser Seite mit</p>' +
         '<pre>python3 -m http.server 8080</pre><p>und öffnen Sie dann die Adresse, die der Server nennt.</p>'
-      : `<p><strong>Das Spiel konnte nicht geladen werden:</strong> ${escapeHtml(what)}</p>` +
+      : `<p><strong>Das Spiel konnte nicht geladen werden:</strong> ${escapeHtml(describe(what))}</p>` +
         '<p>Bitte prüfen Sie die Verbindung und ob der Server alle Dateien der Seite bereitstellt ' +
         '(kliv.js, kliv.wasm, kliv.data), und laden Sie die Seite dann neu.</p>');
   }

@@ -32,7 +32,7 @@ export async function deadEnds(browser, url, pageDir, check) {
     try {
       await page.goto(broken.url);
       const missing = await waitNotice(page, 20);
-      check(missing.includes('konnte nicht geladen werden'), `a failed load says so: "${missing.slice(0, 120)}…"`);
+      check(missing.includes('konnte nicht geladen werden') && missing.includes('kliv.data'), `a failed load says so: "${missing.slice(0, 120)}…"`);
     } finally {
       broken.server.close();
       rmSync(partial, { recursive: true, force: true });
@@ -45,6 +45,27 @@ export async function deadEnds(browser, url, pageDir, check) {
       await page.goto(`${url}?${args}`);
       const shown = await waitNotice(page, 20);
       check(shown.includes(line) && shown.includes('Ohne Optionen starten'), `?${args} shows the program's line: "${shown.slice(0, 160)}"`);
+    }
+
+    // --scaling in the address: integer shows the frame's own pixels unsmoothed, sharp the frame
+    // drawn at whole multiples and smoothed down by the browser.
+    for (const [mode, rendering, multiple] of [['integer', 'pixelated', false], ['sharp', 'auto', true]]) {
+      await page.goto(`${url}?arg=--scaling&arg=${mode}`);
+      await waitText(page, QUESTION, 30);
+      await sleep(300);
+      const shown = await page.evaluate(() => {
+        const c = document.getElementById('screen'), f = KlivPage.test.frame();
+        const r = c.getBoundingClientRect(), ratio = window.devicePixelRatio || 1;
+        return { rendering: c.style.imageRendering, width: c.width, height: c.height, fw: f.width, fh: f.height,
+                 sw: Math.floor(r.width * ratio), sh: Math.floor(r.height * ratio) };
+      });
+      const fx = shown.width / shown.fw, fy = shown.height / shown.fh;
+      // Sharp: the smallest whole multiples that reach the shown size, so the browser only shrinks.
+      const whole = Number.isInteger(fx) && Number.isInteger(fy);
+      check(shown.rendering === rendering && whole &&
+            (multiple ? shown.width >= shown.sw && shown.height >= shown.sh && (fx > 1 || fy > 1) : fx === 1 && fy === 1),
+            `--scaling ${mode}: the canvas ${shown.width}x${shown.height} for the frame ${shown.fw}x${shown.fh} shown at ` +
+            `${shown.sw}x${shown.sh}, image-rendering ${shown.rendering}`);
     }
 
     // The game ends (Esc in the menu); "Neu starten" starts it again, from its start-up question.
@@ -63,6 +84,16 @@ export async function deadEnds(browser, url, pageDir, check) {
     await sleep(300);  // the question flushes the keys pressed before it
     await page.keyboard.press('KeyT');
     check(ok && button && again && await waitText(page, INTRO, 30), 'the game that ended starts again with "Neu starten", without a reload');
+
+    // The focus given to the page outside the game's area pauses the game; back in the picture,
+    // it goes on.
+    await page.click('#keys');
+    await sleep(200);
+    const awayPaused = await page.evaluate(() => KlivPage.test.paused());
+    await page.click('#screen');
+    await sleep(200);
+    const backPaused = await page.evaluate(() => KlivPage.test.paused());
+    check(awayPaused && !backPaused, `a click below the picture pauses, one into it goes on (${awayPaused}, ${backPaused})`);
 
     // Mute: the button's choice comes back after a reload.
     const label = () => page.$eval('#mute', (el) => el.textContent);
