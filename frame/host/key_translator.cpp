@@ -30,7 +30,7 @@ uint8_t KeyTranslator::reportedScan(const KeyInfo& key) const {
   return key.scan;
 }
 
-void KeyTranslator::keyDown(Keyboard& kb, const KeyInfo& key, KeyModifiers mods) {
+void KeyTranslator::keyDown(Keyboard& kb, const KeyInfo& key, KeyModifiers mods, bool repeat) {
   awaiting_ = Awaiting::Nothing;
   const uint8_t reported = reportedScan(key);
   switch (key.kind) {
@@ -38,24 +38,25 @@ void KeyTranslator::keyDown(Keyboard& kb, const KeyInfo& key, KeyModifiers mods)
       kb.setLatestScan(reported);
       return;
     case KeyKind::Extended:
-      kb.keyDown(key.scan, 0);
+      kb.keyDown(key.scan, 0, repeat);
       break;
     case KeyKind::Fixed:
-      kb.keyDown(key.scan, key.ch);
+      kb.keyDown(key.scan, key.ch, repeat);
       break;
     case KeyKind::Keypad:
-      kb.keyDown(key.scan, mods.numLock ? key.ch : 0);
+      kb.keyDown(key.scan, mods.numLock ? key.ch : 0, repeat);
       break;
     case KeyKind::Text:
       kb.setLatestScan(reported);
       if (mods.alt) {
         // Alt with a character key is an extended key, as the BIOS buffers it.
-        kb.bufferOnly(0, key.scan);
+        kb.bufferOnly(0, key.scan, repeat);
       } else if (mods.ctrl) {
-        if (key.ch >= 'a' && key.ch <= 'z') kb.bufferOnly(static_cast<uint8_t>(key.ch - 'a' + 1), key.scan);
+        if (key.ch >= 'a' && key.ch <= 'z') kb.bufferOnly(static_cast<uint8_t>(key.ch - 'a' + 1), key.scan, repeat);
       } else {
         awaiting_ = Awaiting::Text;
         awaitingScan_ = key.scan;
+        awaitingRepeat_ = repeat;
         return;
       }
       break;
@@ -65,10 +66,10 @@ void KeyTranslator::keyDown(Keyboard& kb, const KeyInfo& key, KeyModifiers mods)
   awaiting_ = Awaiting::Swallow;
 }
 
-void KeyTranslator::keyDownTyping(Keyboard& kb, const KeyInfo& key) {
+void KeyTranslator::keyDownTyping(Keyboard& kb, const KeyInfo& key, bool repeat) {
   KeyModifiers mods;
   mods.numLock = true;
-  keyDown(kb, key, mods);
+  keyDown(kb, key, mods, repeat);
   if (awaiting_ == Awaiting::Text) character(kb, key.ch);
   awaiting_ = Awaiting::Nothing;
 }
@@ -89,7 +90,7 @@ void KeyTranslator::text(Keyboard& kb, std::string_view utf8) {
 
 void KeyTranslator::character(Keyboard& kb, uint8_t ch) {
   if (awaiting_ == Awaiting::Text) {
-    kb.bufferOnly(ch, awaitingScan_);
+    kb.bufferOnly(ch, awaitingScan_, awaitingRepeat_);
     awaiting_ = Awaiting::Nothing;
   } else {
     // Text without a key of its own (an input method, a composed character): the key that

@@ -42,10 +42,10 @@ class KeyTranslator {
   void setLetterSteering(bool on) { letterSteering_ = on; }
 
   // A key went down or repeats (typematic repeats count as presses, as a PC's keyboard sends
-  // them). A Text key's character is awaited from text().
-  void keyDown(Keyboard& kb, const KeyInfo& key, KeyModifiers mods);
+  // them, and are marked as repeats in the buffer). A Text key's character is awaited from text().
+  void keyDown(Keyboard& kb, const KeyInfo& key, KeyModifiers mods, bool repeat = false);
   // A key went down typing key.ch at once, as a script presses it: NumLock on, no Ctrl or Alt.
-  void keyDownTyping(Keyboard& kb, const KeyInfo& key);
+  void keyDownTyping(Keyboard& kb, const KeyInfo& key, bool repeat = false);
   void keyUp(Keyboard& kb, const KeyInfo& key);
   // Text input (UTF-8) that follows a key event.
   void text(Keyboard& kb, std::string_view utf8);
@@ -67,6 +67,7 @@ class KeyTranslator {
   bool letterSteering_;
   Awaiting awaiting_ = Awaiting::Nothing;
   uint8_t awaitingScan_ = 0;  // the scan code its buffered key carries
+  bool awaitingRepeat_ = false;  // and whether it is a repeat
 };
 
 }  // namespace kliv

@@ -164,8 +164,14 @@ ScriptCommand parseCommand(std::string_view source) {
     c.op = ScriptOp::ExpectText;
     expectCount(args, 1, 1, "expect-text \"TEXT\"");
     c.text = toCp437(args[0].text);
-  } else if (word == "press" || word == "down" || word == "up") {
-    c.op = word == "press" ? ScriptOp::Press : word == "down" ? ScriptOp::Down : ScriptOp::Up;
+  } else if (word == "down") {
+    c.op = ScriptOp::Down;
+    expectCount(args, 1, 2, "press|down|up KEY (down KEY repeat: with typematic repeats)");
+    c.key = keyArg(args[0].text);
+    if (args.size() == 2 && args[1].text != "repeat") throw BadLine{"usage: down KEY [repeat]"};
+    c.repeat = args.size() == 2;
+  } else if (word == "press" || word == "up") {
+    c.op = word == "press" ? ScriptOp::Press : ScriptOp::Up;
     expectCount(args, 1, 1, "press|down|up KEY");
     c.key = keyArg(args[0].text);
   } else if (word == "shot") {
@@ -358,6 +364,7 @@ void ScriptRunner::endPause(const Pc& pc) {
   resumeAt_ -= shift;
   waitDeadline_ -= shift;
   for (KeyEvent& e : keys_) e.at -= shift;
+  for (Repeating& r : repeating_) r.nextAt -= shift;
   paused_ = false;
   pausedFor_ = 0;
 }
@@ -365,15 +372,7 @@ void ScriptRunner::endPause(const Pc& pc) {
 void ScriptRunner::run(Pc& pc) {
   for (;;) {
     const bool wasPaused = paused_;
-    while (!keys_.empty() && keys_.front().at <= clock(pc)) {
-      const KeyEvent e = keys_.front();
-      keys_.pop_front();
-      if (e.down) {
-        translator_.keyDownTyping(pc.keyboard, e.key);
-      } else {
-        translator_.keyUp(pc.keyboard, e.key);
-      }
-    }
+    deliverKeys(pc);
     if (!keys_.empty() || clock(pc) < resumeAt_) return;
     if (waitingFor_) {
       const ScriptCommand& waiting = script_.commands[*waitingFor_];
@@ -391,6 +390,32 @@ void ScriptRunner::run(Pc& pc) {
     start(pc, next_++);
     // The pause is the host's to hold: it goes on with advancePaused().
     if (paused_ && !wasPaused) return;
+  }
+}
+
+void ScriptRunner::deliverKeys(Pc& pc) {
+  const int64_t now = clock(pc);
+  for (;;) {
+    // A paused game takes no keys, so a held key does not repeat into it (its repeats resume
+    // after the pause, on the game's clock).
+    auto r = paused_ ? repeating_.end()
+                     : std::min_element(repeating_.begin(), repeating_.end(),
+                                        [](const Repeating& a, const Repeating& b) { return a.nextAt < b.nextAt; });
+    const bool repeatDue = r != repeating_.end() && r->nextAt <= now;
+    const bool keyDue = !keys_.empty() && keys_.front().at <= now;
+    if (!repeatDue && !keyDue) return;
+    if (repeatDue && (!keyDue || r->nextAt < keys_.front().at)) {
+      translator_.keyDownTyping(pc.keyboard, r->key, true);
+      r->nextAt += nanos(kRepeatStepSeconds);
+      continue;
+    }
+    const KeyEvent e = keys_.front();
+    keys_.pop_front();
+    if (e.down) {
+      translator_.keyDownTyping(pc.keyboard, e.key);
+    } else {
+      translator_.keyUp(pc.keyboard, e.key);
+    }
   }
 }
 
@@ -412,8 +437,11 @@ void ScriptRunner::start(Pc& pc, std::size_t index) {
       break;
     case ScriptOp::Down:
       translator_.keyDownTyping(pc.keyboard, c.key);
+      std::erase_if(repeating_, [&](const Repeating& r) { return r.key.scan == c.key.scan; });
+      if (c.repeat) repeating_.push_back({c.key, now + nanos(kRepeatDelaySeconds)});
       break;
     case ScriptOp::Up:
+      std::erase_if(repeating_, [&](const Repeating& r) { return r.key.scan == c.key.scan; });
       translator_.keyUp(pc.keyboard, c.key);
       break;
     case ScriptOp::Type:

@@ -23,7 +23,7 @@ enum class ScriptOp {
   Wait,         // wait SECONDS
   WaitText,     // wait-text "TEXT" [SECONDS]
   Press,        // press KEY
-  Down,         // down KEY
+  Down,         // down KEY [repeat]
   Up,           // up KEY
   Type,         // type TEXT
   Shot,         // shot FILE.png
@@ -46,6 +46,7 @@ struct ScriptCommand {
   int x = 0, y = 0;      // ExpectPixel, Stick
   int value = 0;         // ExpectPixel's colour, Button's number
   bool down = false;     // Button
+  bool repeat = false;   // Down: the key repeats while held, as a window's keyboard repeats it
 };
 
 struct Script {
@@ -56,6 +57,10 @@ struct Script {
 constexpr double kWaitTextDefaultSeconds = 120;
 constexpr double kKeyHoldSeconds = 0.05;   // press and type: up this long after down
 constexpr double kTypeStepSeconds = 0.1;   // type: from one character's down to the next
+// down KEY repeat: typematic repeats as a desktop's keyboard sends them, the first this long
+// after the down, then 30 a second until the up.
+constexpr double kRepeatDelaySeconds = 0.5;
+constexpr double kRepeatStepSeconds = 1.0 / 30;
 
 // Parses a whole script (UTF-8). On a bad line returns nullopt and sets error to
 // "NAME:LINE: what is wrong".
@@ -121,7 +126,14 @@ class ScriptRunner {
     KeyInfo key;
   };
 
+  struct Repeating {
+    KeyInfo key;
+    int64_t nextAt = 0;
+  };
+
   void run(Pc& pc);
+  // Delivers the key events and repeats that have fallen due, in their time order.
+  void deliverKeys(Pc& pc);
   void start(Pc& pc, std::size_t index);
   // Virtual time as the script sees it: the Pc's, or the script's own during a pause.
   int64_t clock(const Pc& pc) const;
@@ -134,6 +146,9 @@ class ScriptRunner {
   int64_t resumeAt_ = 0;           // the next command starts no earlier
   KeyTranslator translator_;
   std::deque<KeyEvent> keys_;      // key events of the running press or type, in time order
+  // Keys held with down KEY repeat, until their up. A hand-off ends them: the program handed to
+  // starts with every key released, as a window does.
+  std::vector<Repeating> repeating_;
   std::optional<std::size_t> waitingFor_;  // the command index of a wait-text in progress
   int64_t waitDeadline_ = 0;
   bool paused_ = false;

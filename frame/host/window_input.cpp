@@ -228,7 +228,7 @@ WindowInput::Action WindowInput::key(const SDL_Event& e, Pc& pc) {
   // characters come as text, not as Alt or Ctrl combinations.
   mods.alt = mod & KMOD_LALT;
   mods.ctrl = (mod & KMOD_CTRL) && !(mod & KMOD_RALT);
-  keys_.keyDown(pc.keyboard, *k, mods);
+  keys_.keyDown(pc.keyboard, *k, mods, e.key.repeat != 0);
   return Action::None;
 }
 
