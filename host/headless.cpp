@@ -14,6 +14,7 @@
 #include "frame/pc/transfer.h"
 #include "host/handoff.h"
 #include "host/options.h"
+#include "host/run_choices.h"
 #include "host/spawn.h"
 
 namespace kliv {
@@ -39,6 +40,7 @@ HeadlessHost::~HeadlessHost() {
   Handoff back;
   back.elapsed = pc_->now;
   back.endStatus = scriptEndStatus_;
+  back.ranWith = setup_.runChoices;
   if (setup_.script) back.runner = setup_.script->save(0);
   std::string error;
   if (!writeHandoff(setup_.handoffPath, back, error)) std::cerr << setup_.programName << ": " << error << "\n";
@@ -114,6 +116,8 @@ bool HeadlessHost::runProgram(Pc& pc, const std::string& program, const std::str
   ProgramLaunch launch;
   launch.path = *beside;
   launch.args = {"--headless", "--handoff", handoffPath, "--"};
+  // Our choices go on in the program we start, as they do from the window (docs/departures.md).
+  launch.environment = environmentWith({std::string(kRunChoicesVariable) + "=" + setup_.runChoices});
   if (!tail.empty()) launch.args.push_back(tail);
   // The other program's tones go into the same log, after ours.
   if (setup_.toneLog) setup_.toneLog->flush();
@@ -123,6 +127,7 @@ bool HeadlessHost::runProgram(Pc& pc, const std::string& program, const std::str
   }
   std::optional<Handoff> back = readHandoff(handoffPath, error);
   std::remove(handoffPath.c_str());
+  lastHandBack_ = back;
   if (!back) {
     std::cerr << setup_.programName << ": " << path << " handed nothing back: " << error << "\n";
     return true;
@@ -147,6 +152,7 @@ std::unique_ptr<Host> makeHeadlessHost(const HostOptions& options, Pc& pc) {
   setup.programName = options.programName;
   setup.scriptPath = options.script;
   setup.tonesPath = options.tonesFile;
+  setup.runChoices = formatRunChoices(runChoicesOf(options, options.mute, options.fullscreen));
   bool appendTones = false;
   std::optional<Handoff> handoff;
   if (!options.handoff.empty()) {

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "frame/pc/host.h"
+#include "host/handoff.h"
 #include "host/script.h"
 
 namespace kliv {
@@ -26,6 +28,9 @@ struct HeadlessSetup {
   std::string tonesPath;
   int64_t toneOffset = 0;    // tone times are counted from the first program's start
   std::string handoffPath;   // set when we go on with a caller's script: written back at the end
+  // The player's choices as this run has them: handed on to a program we start, and reported
+  // back to our caller (formatRunChoices).
+  std::string runChoices;
 };
 
 class HeadlessHost final : public Host {
@@ -41,7 +46,11 @@ class HeadlessHost final : public Host {
   bool runProgram(Pc& pc, const std::string& program, const std::string& tail) override;
   void holdErrorScreen(Pc& pc) override;
 
+  // What the last program we started handed back (its run choices among it), for tests.
+  const std::optional<Handoff>& lastHandBack() const { return lastHandBack_; }
+
  private:
+  std::optional<Handoff> lastHandBack_;
   HeadlessSetup setup_;
   int64_t stopAt_;
   Pc* pc_;

@@ -14,6 +14,7 @@
 #include "host/blink.h"
 #include "host/frame_log.h"
 #include "host/screenshot.h"
+#include "host/run_choices.h"
 #include "host/script.h"
 #include "host/settings.h"
 #include "host/spawn.h"
@@ -129,12 +130,12 @@ class WindowHost final : public Host {
     ProgramLaunch launch;
     launch.path = *beside;
     if (!tail.empty()) launch.args.push_back(tail);
-    // The child's environment: ours, with our window's place for it to open at.
-    const std::string prefix = std::string(kWindowGeometryVariable) + "=";
-    launch.environment.emplace();
-    for (char** e = environ; e && *e; ++e)
-      if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0) launch.environment->push_back(*e);
-    launch.environment->push_back(prefix + formatGeometry(video_.geometry()));
+    // The child's environment: ours, with our window's place for it to open at, and the
+    // player's choices as they stand now, the mute key's included (docs/departures.md).
+    const WindowGeometry place = video_.geometry();
+    launch.environment = environmentWith(
+        {std::string(kWindowGeometryVariable) + "=" + formatGeometry(place),
+         std::string(kRunChoicesVariable) + "=" + formatRunChoices(runChoicesOf(options_, audio_.muted(), place.fullscreen))});
 
     bool away = false;
     const bool ran = spawnAndWait(launch, options_.programName, [&] {
