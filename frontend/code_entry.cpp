@@ -70,6 +70,7 @@ void codeEntry(Program& p) {
     for (std::size_t level = 0; level < g.levelCodes.size(); ++level) {
       if (g.levelCodes[level] == code) {
         g.currentLevel = static_cast<float>(level);  // the highest matching level wins
+        g.levelChosenByCheat = false;
         matched = true;
       }
     }

@@ -29,7 +29,8 @@ std::string toneLogLine(const Tone& tone, int64_t offset) {
 HeadlessHost::HeadlessHost(Pc& pc, HeadlessSetup setup)
     : setup_(std::move(setup)),
       stopAt_(std::llround(std::min(setup_.stopAfterSeconds, 1e9) * kNanosPerSecond)),
-      pc_(&pc) {
+      pc_(&pc),
+      progress_(setup_.progressFile, setup_.programName) {
   pc.host = this;
   pc.nextSync = pc.now + kSyncInterval;
 }
@@ -145,6 +146,10 @@ bool HeadlessHost::runProgram(Pc& pc, const std::string& program, const std::str
 
 void HeadlessHost::holdErrorScreen(Pc&) {}
 
+std::optional<KeptProgress> HeadlessHost::keptProgress() { return progress_.read(std::cerr); }
+
+void HeadlessHost::keepProgress(const KeptProgress& progress) { progress_.keep(progress, std::cerr); }
+
 std::unique_ptr<Host> makeHeadlessHost(const HostOptions& options, Pc& pc) {
   HeadlessSetup setup;
   setup.stopAfterSeconds = options.stopAfter;
@@ -152,6 +157,7 @@ std::unique_ptr<Host> makeHeadlessHost(const HostOptions& options, Pc& pc) {
   setup.programName = options.programName;
   setup.scriptPath = options.script;
   setup.tonesPath = options.tonesFile;
+  setup.progressFile = progressFileFor(options);
   setup.runChoices = formatRunChoices(runChoicesOf(options, options.mute, options.fullscreen));
   bool appendTones = false;
   std::optional<Handoff> handoff;

@@ -11,6 +11,7 @@
 
 #include "frame/pc/host.h"
 #include "host/handoff.h"
+#include "host/progress.h"
 #include "host/script.h"
 
 namespace kliv {
@@ -31,6 +32,7 @@ struct HeadlessSetup {
   // The player's choices as this run has them: handed on to a program we start, and reported
   // back to our caller (formatRunChoices).
   std::string runChoices;
+  std::optional<std::filesystem::path> progressFile;  // --progress: kept progress, else none
 };
 
 class HeadlessHost final : public Host {
@@ -45,16 +47,19 @@ class HeadlessHost final : public Host {
   void toneScheduled(const Pc& pc, const Tone& tone) override;
   bool runProgram(Pc& pc, const std::string& program, const std::string& tail) override;
   void holdErrorScreen(Pc& pc) override;
+  std::optional<KeptProgress> keptProgress() override;
+  void keepProgress(const KeptProgress& progress) override;
 
   // What the last program we started handed back (its run choices among it), for tests.
   const std::optional<Handoff>& lastHandBack() const { return lastHandBack_; }
 
  private:
-  std::optional<Handoff> lastHandBack_;
   HeadlessSetup setup_;
   int64_t stopAt_;
   Pc* pc_;
   int scriptEndStatus_ = -1;  // the script ended the run with this status
+  std::optional<Handoff> lastHandBack_;
+  ProgressStore progress_;
 };
 
 // One line of the tone log: "START FREQUENCY TICKS", start in virtual seconds with 3 decimals.

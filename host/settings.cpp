@@ -146,12 +146,23 @@ const Key kKeys[] = {
        return {};
      },
      [](const Settings& s) { return formatNumber(s.speed); }},
-    {"letter-steering", "Steer with the letter block around K as well as with the keypad: yes or no.",
+    {"letter-steering",
+     "Steer with the letter block Q W E / A S D / Z X C (Y X C on a German keyboard) as well as\n"
+     "with the keypad: yes or no.",
      [](std::string_view v, Settings& s) { return readFlag(v, s.letterSteering); },
      [](const Settings& s) -> std::string { return yesNoName(s.letterSteering); }},
     {"pause-on-focus-loss", "Pause while the window is in the background or minimised: yes or no.",
      [](std::string_view v, Settings& s) { return readFlag(v, s.pauseOnFocusLoss); },
      [](const Settings& s) -> std::string { return yesNoName(s.pauseOnFocusLoss); }},
+    {"keep-progress",
+     "Keep the level the last completed level led to, and its code, for the next start: yes or no.",
+     [](std::string_view v, Settings& s) { return readFlag(v, s.keepProgress); },
+     [](const Settings& s) -> std::string { return yesNoName(s.keepProgress); }},
+    {"colour-aid",
+     "Mark in play what each colour does (deadly hatched, walls, fragile walls and the exit\n"
+     "outlined, the bubble ringed): yes or no.",
+     [](std::string_view v, Settings& s) { return readFlag(v, s.colourAid); },
+     [](const Settings& s) -> std::string { return yesNoName(s.colourAid); }},
 };
 
 const Key* findKey(std::string_view name) {

@@ -34,6 +34,8 @@ struct Settings {
   double speed = 1;  // the emulated PC's speed factor
   bool letterSteering = true;
   bool pauseOnFocusLoss = true;
+  bool keepProgress = true;  // the level a completion led to, kept for the next run
+  bool colourAid = false;    // the host marks what each colour does in play
 };
 
 // $XDG_CONFIG_HOME/kliv/kliv.cfg, else $HOME/.config/kliv/kliv.cfg; nullopt with neither set.

@@ -14,6 +14,7 @@
 #include "host/blink.h"
 #include "host/frame_log.h"
 #include "host/screenshot.h"
+#include "host/progress.h"
 #include "host/run_choices.h"
 #include "host/script.h"
 #include "host/settings.h"
@@ -65,7 +66,8 @@ class WindowHost final : public Host {
         video_(options.programName.empty() ? "kliv" : options.programName, options),
         input_(options.letterSteering),
         audio_(options.mute, options.volume),
-        script_(scriptRunnerFor(options)) {
+        script_(scriptRunnerFor(options)),
+        progress_(progressFileFor(options), options.programName) {
     frameInterval_ = nanoseconds(kNanosPerSecond / video_.refreshRate());
     restartClock(pc);
     nextPresent_ = Clock::now();
@@ -155,6 +157,9 @@ class WindowHost final : public Host {
     }
     return ran;
   }
+
+  std::optional<KeptProgress> keptProgress() override { return progress_.read(std::cerr); }
+  void keepProgress(const KeptProgress& progress) override { progress_.keep(progress, std::cerr); }
 
   void holdErrorScreen(Pc& pc) override {
     input_.flush(pc);
@@ -277,6 +282,7 @@ class WindowHost final : public Host {
   WindowInput input_;
   WindowAudio audio_;
   std::unique_ptr<ScriptRunner> script_;  // --script, or null
+  ProgressStore progress_;
   Clock::time_point wallRef_;
   int64_t virtualRef_ = 0;
   Clock::time_point nextPresent_;

@@ -14,6 +14,7 @@
 #include "frame/pc/draw.h"
 #include "frame/pc/files.h"
 #include "frame/pc/gameport.h"
+#include "frame/pc/host.h"
 #include "frame/pc/keyboard.h"
 #include "frame/pc/speaker.h"
 #include "frame/pc/video.h"
@@ -128,6 +129,9 @@ class Pc {
   // Starts program (a name beside this executable) with the command-line tail; false if it
   // could not be started.
   bool runProgram(const std::string& program, const std::string& tail);
+  // The platform's kept progress (host.h); no virtual time passes, so play cannot tell.
+  std::optional<KeptProgress> keptProgress() const;
+  void keepProgress(int level, const std::string& code) const;
   void seedRandom(double value);
   float random();
 
