@@ -30,8 +30,13 @@ HeadlessHost::HeadlessHost(Pc& pc, HeadlessSetup setup)
     : setup_(std::move(setup)),
       stopAt_(std::llround(std::min(setup_.stopAfterSeconds, 1e9) * kNanosPerSecond)),
       pc_(&pc),
-      progress_(setup_.progressFile, setup_.programName) {
+      progress_(setup_.progressFile, setup_.programName),
+      screen_(setup_.settings) {
   pc.host = this;
+  if (setup_.script) {
+    setup_.script->setSteering(setup_.settings);
+    setup_.script->setOptionsScreen(&screen_, [this](OptionsScreen::Change c) { applyOption(c); });
+  }
   pc.nextSync = pc.now + kSyncInterval;
 }
 
@@ -146,6 +151,17 @@ bool HeadlessHost::runProgram(Pc& pc, const std::string& program, const std::str
 
 void HeadlessHost::holdErrorScreen(Pc&) {}
 
+void HeadlessHost::applyOption(OptionsScreen::Change change) {
+  if (change == OptionsScreen::Change::ClearProgress) {
+    progress_.clear(std::cerr);
+    return;
+  }
+  if (change == OptionsScreen::Change::LetterSteering || change == OptionsScreen::Change::Binding)
+    setup_.script->setSteering(setup_.settings);
+  if (!setup_.settingsFile.empty())
+    rememberSettings(setup_.settingsFile, setup_.settings, {screen_.settingOf(change)}, std::cerr);
+}
+
 std::optional<KeptProgress> HeadlessHost::keptProgress() { return progress_.read(std::cerr); }
 
 void HeadlessHost::keepProgress(const KeptProgress& progress) { progress_.keep(progress, std::cerr); }
@@ -158,6 +174,8 @@ std::unique_ptr<Host> makeHeadlessHost(const HostOptions& options, Pc& pc) {
   setup.scriptPath = options.script;
   setup.tonesPath = options.tonesFile;
   setup.progressFile = progressFileFor(options);
+  setup.settings = options;
+  setup.settingsFile = options.settingsFile;
   setup.runChoices = formatRunChoices(runChoicesOf(options, options.mute, options.fullscreen));
   bool appendTones = false;
   std::optional<Handoff> handoff;

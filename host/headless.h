@@ -11,6 +11,7 @@
 
 #include "frame/pc/host.h"
 #include "host/handoff.h"
+#include "host/options_screen.h"
 #include "host/progress.h"
 #include "host/script.h"
 
@@ -33,6 +34,8 @@ struct HeadlessSetup {
   // back to our caller (formatRunChoices).
   std::string runChoices;
   std::optional<std::filesystem::path> progressFile;  // --progress: kept progress, else none
+  Settings settings;                    // as the options and the settings file give them
+  std::filesystem::path settingsFile;   // where the options screen writes them, empty for none
 };
 
 class HeadlessHost final : public Host {
@@ -60,6 +63,9 @@ class HeadlessHost final : public Host {
   int scriptEndStatus_ = -1;  // the script ended the run with this status
   std::optional<Handoff> lastHandBack_;
   ProgressStore progress_;
+  OptionsScreen screen_;
+
+  void applyOption(OptionsScreen::Change change);
 };
 
 // One line of the tone log: "START FREQUENCY TICKS", start in virtual seconds with 3 decimals.

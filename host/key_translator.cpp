@@ -21,7 +21,16 @@ constexpr std::array kSteeringBlock{
 
 }  // namespace
 
+std::optional<std::size_t> KeyTranslator::boundAction(const KeyInfo& key) const {
+  if (key.scan == 0) return std::nullopt;
+  for (std::size_t i = 0; i < bound_.size(); ++i)
+    if (bound_[i] == key.scan) return i;
+  return std::nullopt;
+}
+
 uint8_t KeyTranslator::reportedScan(const KeyInfo& key) const {
+  // The player's own keys first: they were chosen on purpose (docs/departures.md).
+  if (const std::optional<std::size_t> a = boundAction(key)) return kBindable[*a].scan;
   // A laptop without a keypad must be able to steer: a departure of ours (docs/departures.md).
   if (letterSteering_ && key.kind == KeyKind::Text) {
     for (const SteeringKey& s : kSteeringBlock)
@@ -33,6 +42,12 @@ uint8_t KeyTranslator::reportedScan(const KeyInfo& key) const {
 void KeyTranslator::keyDown(Keyboard& kb, const KeyInfo& key, KeyModifiers mods, bool repeat) {
   awaiting_ = Awaiting::Nothing;
   const uint8_t reported = reportedScan(key);
+  if (reported == kLeaveScan && key.scan != kLeaveScan && key.kind != KeyKind::Modifier) {
+    // A key bound to leaving is Esc, its character included.
+    kb.keyDown(kLeaveScan, 27, repeat);
+    awaiting_ = Awaiting::Swallow;
+    return;
+  }
   switch (key.kind) {
     case KeyKind::Modifier:
       kb.setLatestScan(reported);

@@ -393,6 +393,56 @@ void ScriptRunner::run(Pc& pc) {
   }
 }
 
+void ScriptRunner::setOptionsScreen(OptionsScreen* screen, std::function<void(OptionsScreen::Change)> applied) {
+  screen_ = screen;
+  applied_ = std::move(applied);
+}
+
+void ScriptRunner::setSteering(const Settings& s) {
+  translator_.setLetterSteering(s.letterSteering);
+  translator_.setBindings(boundScans(s.keyBindings));
+}
+
+bool ScriptRunner::toScreen(const KeyEvent& e, const Pc& pc) {
+  if (!screen_) return false;
+  if (!e.down) {
+    if (screenKeys_.erase(e.key.scan) == 0) return false;
+    // The game goes on when the key that closed the screen is let go: the whole press belongs
+    // to the screen, so a script's times in play stay as they were without it.
+    if (closing_ && *closing_ == e.key.scan) {
+      closing_.reset();
+      endPause(pc);
+    }
+    return true;
+  }
+  if (closing_) {
+    // Closed and not yet let go: a new key is the game's, so the pause ends here.
+    closing_.reset();
+    endPause(pc);
+    return false;
+  }
+  if (!screen_->isOpen()) {
+    if (e.key.scan != scan::kF1 || e.key.kind != KeyKind::Extended || paused_) return false;
+    // The game stands still from here, as in a pause, until the screen closes.
+    screen_->open();
+    screenKeys_.insert(e.key.scan);
+    paused_ = true;
+    pauseStart_ = clock(pc);
+    pausedFor_ = 0;
+    return true;
+  }
+  screenKeys_.insert(e.key.scan);
+  const OptionsScreen::Change change = screen_->key(e.key);
+  if (change == OptionsScreen::Change::Closed) {
+    closing_ = e.key.scan;
+    return true;
+  }
+  if (change != OptionsScreen::Change::None) {
+    if (applied_) applied_(change);
+  }
+  return true;
+}
+
 void ScriptRunner::deliverKeys(Pc& pc) {
   const int64_t now = clock(pc);
   for (;;) {
@@ -411,6 +461,10 @@ void ScriptRunner::deliverKeys(Pc& pc) {
     }
     const KeyEvent e = keys_.front();
     keys_.pop_front();
+    if (toScreen(e, pc)) {
+      // Opening or closing the screen moved the script's times: look again from the start.
+      return deliverKeys(pc);
+    }
     if (e.down) {
       translator_.keyDownTyping(pc.keyboard, e.key);
     } else {
@@ -436,12 +490,14 @@ void ScriptRunner::start(Pc& pc, std::size_t index) {
       resumeAt_ = keys_.back().at;
       break;
     case ScriptOp::Down:
+      if (toScreen({now, true, c.key}, pc)) break;
       translator_.keyDownTyping(pc.keyboard, c.key);
       std::erase_if(repeating_, [&](const Repeating& r) { return r.key.scan == c.key.scan; });
       if (c.repeat) repeating_.push_back({c.key, now + nanos(kRepeatDelaySeconds)});
       break;
     case ScriptOp::Up:
       std::erase_if(repeating_, [&](const Repeating& r) { return r.key.scan == c.key.scan; });
+      if (toScreen({now, false, c.key}, pc)) break;
       translator_.keyUp(pc.keyboard, c.key);
       break;
     case ScriptOp::Type:
@@ -456,7 +512,8 @@ void ScriptRunner::start(Pc& pc, std::size_t index) {
     case ScriptOp::Shot: {
       // What the window shows: during a pause, the sign over the picture.
       Frame frame = presentFrame(pc.video, blinkPhaseOn(pc.now), kShotBorder);
-      if (paused_) drawPauseSign(frame);
+      if (screen_ && screen_->isOpen()) screen_->draw(frame);
+      else if (paused_) drawPauseSign(frame);
       std::string error;
       if (!writePng(frame, c.text, error)) failCommand(c, error, kOutputFailedStatus);
       break;
@@ -477,6 +534,7 @@ void ScriptRunner::start(Pc& pc, std::size_t index) {
       pc.gamePort.setButton(c.value, c.down);
       break;
     case ScriptOp::FocusLost:
+      if (screen_ && screen_->isOpen()) failCommand(c, "the options screen is open: close it first", kScriptInvalidStatus);
       paused_ = true;
       pauseStart_ = now;
       pausedFor_ = 0;

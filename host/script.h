@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "host/key_translator.h"
 #include "host/keys.h"
+#include "host/options_screen.h"
 
 namespace kliv {
 
@@ -119,6 +122,14 @@ class ScriptRunner {
   // The length of the pause at which the paused script next has something to do.
   int64_t pauseNextDue() const;
 
+  // The host's options screen: a script's F1 opens it as the window's F1 does, and the game
+  // stands paused while it is open, as between focus-lost and focus-back. The keys pressed
+  // meanwhile go to the screen (F1 or Esc closes it); applied is told of every change, after the
+  // script's own translator took the steering settings. Without a screen F1 is the game's key.
+  void setOptionsScreen(OptionsScreen* screen, std::function<void(OptionsScreen::Change)> applied);
+  // The steering settings for the script's keys (letter steering, the player's own keys).
+  void setSteering(const Settings& s);
+
  private:
   struct KeyEvent {
     int64_t at = 0;
@@ -138,6 +149,8 @@ class ScriptRunner {
   // Virtual time as the script sees it: the Pc's, or the script's own during a pause.
   int64_t clock(const Pc& pc) const;
   void endPause(const Pc& pc);
+  // A key event while the options screen may be open: true if the screen took it.
+  bool toScreen(const KeyEvent& e, const Pc& pc);
   [[noreturn]] void failCommand(const ScriptCommand& c, const std::string& detail,
                                 int status = kScriptFailedStatus) const;
 
@@ -151,6 +164,10 @@ class ScriptRunner {
   std::vector<Repeating> repeating_;
   std::optional<std::size_t> waitingFor_;  // the command index of a wait-text in progress
   int64_t waitDeadline_ = 0;
+  OptionsScreen* screen_ = nullptr;
+  std::function<void(OptionsScreen::Change)> applied_;
+  std::set<uint8_t> screenKeys_;  // keys pressed into the screen: their releases are its too
+  std::optional<uint8_t> closing_;  // the key that closed the screen, until it is let go
   bool paused_ = false;
   int64_t pauseStart_ = 0;  // the Pc's time, which stands still while paused
   int64_t pausedFor_ = 0;
