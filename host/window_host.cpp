@@ -14,6 +14,8 @@
 #include "host/blink.h"
 #include "host/frame_log.h"
 #include "host/screenshot.h"
+#include "host/options_screen.h"
+#include "host/pause_sign.h"
 #include "host/progress.h"
 #include "host/run_choices.h"
 #include "host/script.h"
@@ -43,6 +45,8 @@ constexpr nanoseconds kMinSleep = std::chrono::milliseconds(1);
 // Input is fetched from the system at most this often: quicker than anyone notices, and each
 // fetch is a round trip to the display server.
 constexpr nanoseconds kPumpInterval = std::chrono::milliseconds(8);
+// How long a note (a screenshot's name, the sound off or on) stays over the picture.
+constexpr nanoseconds kNoteShown = std::chrono::milliseconds(1800);
 
 struct SdlSession {
   SdlSession() {
@@ -67,7 +71,13 @@ class WindowHost final : public Host {
         input_(options.letterSteering),
         audio_(options.mute, options.volume),
         script_(scriptRunnerFor(options)),
-        progress_(progressFileFor(options), options.programName) {
+        progress_(progressFileFor(options), options.programName),
+        screen_(options_) {
+    input_.setSteering(options_);
+    if (script_) {
+      script_->setSteering(options_);
+      script_->setOptionsScreen(&screen_, [this](OptionsScreen::Change c) { applyOption(c); });
+    }
     frameInterval_ = nanoseconds(kNanosPerSecond / video_.refreshRate());
     restartClock(pc);
     nextPresent_ = Clock::now();
@@ -225,12 +235,30 @@ class WindowHost final : public Host {
   void act(WindowInput::Action action, Pc& pc) {
     switch (action) {
       case WindowInput::Action::None: break;
-      case WindowInput::Action::ToggleFullscreen: video_.toggleFullscreen(); break;
+      case WindowInput::Action::ToggleFullscreen:
+        video_.toggleFullscreen();
+        // Remembered for the next start, like a change on the options screen.
+        options_.fullscreen = video_.fullscreen();
+        applyOption(OptionsScreen::Change::Fullscreen);
+        break;
+      case WindowInput::Action::ToggleOptions:
+        if (screen_.isOpen()) screen_.close();
+        else screen_.open();
+        ++overlayVersion_;
+        break;
+      case WindowInput::Action::ScreenKey:
+        if (const OptionsScreen::Change c = screen_.key(input_.screenKey()); c != OptionsScreen::Change::None)
+          applyOption(c);
+        ++overlayVersion_;
+        break;
       case WindowInput::Action::Screenshot:
         screenshotDue_ = true;
         if (!pc.pictureUnfinished()) screenshot(pc);
         break;
-      case WindowInput::Action::ToggleMute: audio_.setMuted(!audio_.muted()); break;
+      case WindowInput::Action::ToggleMute:
+        options_.mute = !audio_.muted();
+        applyOption(OptionsScreen::Change::Mute);
+        break;
       case WindowInput::Action::TogglePause: pausedByKey_ = !pausedByKey_; break;
     }
   }
@@ -242,11 +270,64 @@ class WindowHost final : public Host {
         video_.picture(pc.video, blinkPhaseOn(pc.now)), screenshotPlacesFromEnvironment(), std::time(nullptr), error);
     if (file) std::cerr << options_.programName << ": screenshot " << file->string() << "\n";
     else std::cerr << options_.programName << ": no screenshot: " << error << "\n";
+    showNote(file ? "Bildschirmfoto gespeichert: " + file->filename().string() : "Kein Bildschirmfoto: " + error);
+  }
+
+  // A change from the options screen, Ctrl+U or F11: applied at once and written into the
+  // settings file at once, its comments kept (docs/departures.md).
+  void applyOption(OptionsScreen::Change change) {
+    using Change = OptionsScreen::Change;
+    switch (change) {
+      case Change::None:
+      case Change::Closed: return;
+      case Change::Volume: audio_.setVolume(options_.volume); break;
+      case Change::Mute:
+        audio_.setMuted(options_.mute);
+        showNote(options_.mute ? "Ton aus" : "Ton an");
+        break;
+      case Change::Scaling: video_.setScaling(options_.scaling); break;
+      case Change::Fullscreen: video_.setFullscreen(options_.fullscreen); break;
+      case Change::LetterSteering:
+      case Change::Binding:
+        input_.setSteering(options_);
+        if (script_) script_->setSteering(options_);
+        break;
+      case Change::ColourAid: break;
+      case Change::ClearProgress: progress_.clear(std::cerr); return;
+    }
+    ++overlayVersion_;
+    if (!options_.settingsFile.empty())
+      rememberSettings(options_.settingsFile, options_, {screen_.settingOf(change)}, std::cerr);
+  }
+
+  // A line over the picture for a moment; the game goes on under it.
+  void showNote(std::string text) {
+    note_ = std::move(text);
+    noteUntil_ = Clock::now() + kNoteShown;
+    ++overlayVersion_;
+  }
+
+  // What lies over the picture now: the options screen or the pause sign, and a note.
+  FrameOverlay overlay(bool pauseSign) {
+    if (!note_.empty() && Clock::now() >= noteUntil_) {
+      note_.clear();
+      ++overlayVersion_;
+    }
+    const bool screen = screen_.isOpen();
+    if (!screen && !pauseSign && note_.empty()) return {};
+    FrameOverlay o;
+    o.version = overlayVersion_ * 4 + (screen ? 1 : 0) + (pauseSign ? 2 : 0);
+    o.draw = [this, screen, pauseSign](Frame& f) {
+      if (screen) screen_.draw(f);
+      else if (pauseSign) drawPauseSign(f);
+      if (!note_.empty()) drawNote(f, note_);
+    };
+    return o;
   }
 
   // gameRunning: the game goes on after this frame, as it does in play, not in a pause.
   void present(Pc& pc, bool gameRunning, bool pauseSign = false) {
-    video_.present(pc.video, blinkPhaseOn(pc.now), pauseSign);
+    video_.present(pc.video, blinkPhaseOn(pc.now), overlay(pauseSign));
     logFrame(pc, gameRunning);
   }
 
@@ -254,7 +335,9 @@ class WindowHost final : public Host {
     if (options_.frameLog) options_.frameLog->presented(video_.shownPixels(), video_.shownWidth(), pc.now, gameRunning);
   }
 
-  bool paused() const { return pausedByKey_ || focusLost_ || minimised_ || (script_ && script_->paused()); }
+  bool paused() const {
+    return pausedByKey_ || focusLost_ || minimised_ || screen_.isOpen() || (script_ && script_->paused());
+  }
 
   // The game's clock stands still, so it resumes exactly where it was: neither its timing nor
   // its recording can tell. Only the window lives on, with the sign over the picture, and a
@@ -263,13 +346,15 @@ class WindowHost final : public Host {
     input_.setPaused(true);
     const Clock::time_point since = Clock::now();
     while (paused()) {
-      present(pc, false, true);
+      input_.setCapture(screen_.isOpen());
+      present(pc, false, !screen_.isOpen());
       if (script_ && script_->paused())
         script_->advancePaused(pc, std::chrono::duration_cast<nanoseconds>(Clock::now() - since).count());
       SDL_Delay(10);
       lastPump_ = Clock::time_point{};
       pump(pc);
     }
+    input_.setCapture(false);
     input_.setPaused(false);
     present(pc, true);
     restartClock(pc);
@@ -283,6 +368,10 @@ class WindowHost final : public Host {
   WindowAudio audio_;
   std::unique_ptr<ScriptRunner> script_;  // --script, or null
   ProgressStore progress_;
+  OptionsScreen screen_;
+  std::string note_;
+  Clock::time_point noteUntil_;
+  uint64_t overlayVersion_ = 1;
   Clock::time_point wallRef_;
   int64_t virtualRef_ = 0;
   Clock::time_point nextPresent_;

@@ -178,10 +178,16 @@ WindowInput::Action platformKey(SDL_Scancode sc, Uint16 mod) {
   if (sc == SDL_SCANCODE_F12) return WindowInput::Action::Screenshot;
   if (sc == SDL_SCANCODE_U && ctrl) return WindowInput::Action::ToggleMute;
   if (sc == SDL_SCANCODE_PAUSE) return WindowInput::Action::TogglePause;
+  if (sc == SDL_SCANCODE_F1) return WindowInput::Action::ToggleOptions;
   return WindowInput::Action::None;
 }
 
 }  // namespace
+
+void WindowInput::setSteering(const Settings& s) {
+  keys_.setLetterSteering(s.letterSteering);
+  keys_.setBindings(boundScans(s.keyBindings));
+}
 
 void WindowInput::setPaused(bool paused) {
   if (paused == paused_) return;
@@ -206,6 +212,14 @@ WindowInput::Action WindowInput::key(const SDL_Event& e, Pc& pc) {
       if (known) consumed_.set(index);
       textIsOurs_ = true;
       return e.key.repeat ? Action::None : a;
+    }
+    if (capture_) {
+      const std::optional<KeyInfo> k = windowKeyOf(sc);
+      if (!k) return Action::None;
+      if (known) consumed_.set(index);
+      textIsOurs_ = true;
+      screenKey_ = *k;
+      return Action::ScreenKey;
     }
     if (paused_) return Action::None;
   } else if (known && consumed_.test(index)) {
