@@ -9,6 +9,8 @@
 #include "frame/pc/pc.h"
 #include "frame/pc/transfer.h"
 #include "frame/datafiles/fields_reader.h"
+#include "play/colour_class.h"
+#include "specials/special_dispatch.h"
 #include "tools/level_file.h"
 #include "tools/level_source.h"
 #include "tools/tool_files.h"
@@ -21,10 +23,8 @@ namespace {
 constexpr int kTextRows = 30, kTextCols = 80;
 constexpr int kScreenW = 640, kScreenH = 480;
 constexpr int kExitPortalRadius = 15;  // the exit disc the level start draws at the exit point
-constexpr int kMaxSpecial = 10;
-
-bool isFree(int c) { return c == 0 || c == 1 || c == 2; }
-bool isExit(int c) { return c == 15; }
+bool isFree(int c) { return isFreeColour(c); }
+bool isExit(int c) { return colourClass(c) == ColourClass::Goal; }
 
 class Checker {
   // The bubble centres a flight from the start can reach, and whether the exit is among them.
@@ -84,8 +84,8 @@ class Checker {
     switch (r.kind) {
       case RecordKind::Box:
         if (num(r, 0) == num(r, 2) && num(r, 1) == num(r, 3)) {
-          if (num(r, 4) < 0 || num(r, 4) > kMaxSpecial)
-            error_(at(r) + "special number " + std::to_string(num(r, 4)) + " lies outside 0.." + std::to_string(kMaxSpecial));
+          if (num(r, 4) < 0 || num(r, 4) > kLastSpecial)
+            error_(at(r) + "special number " + std::to_string(num(r, 4)) + " lies outside 0.." + std::to_string(kLastSpecial));
           return true;
         }
         [[fallthrough]];
@@ -191,9 +191,6 @@ class Checker {
   // cells, the first gap column and the ring 9) are its own business: a level drawing them in
   // place is no mistake.
   void checkLookalikes(const Video& v, const Reach& where, int ex, int ey, int special) {
-    auto ownColour = [special](int colour) {
-      return (special == 2 && colour == 5) || ((special == 4 || special == 7 || special == 8 || special == 9) && colour == 9);
-    };
     struct Lookalike {
       int colour;
       const char* looksLike;
@@ -202,7 +199,7 @@ class Checker {
     static constexpr Lookalike kLookalikes[] = {
         {5, "a wall", 0}, {6, "a fragile wall", 0}, {9, "the free blues", 0}, {13, "the exit beside it", 80}};
     for (const Lookalike& l : kLookalikes) {
-      if (ownColour(l.colour)) continue;
+      if (specialOwnsColour(special, l.colour)) continue;
       int count = 0, firstX = 0, firstY = 0;
       for (int y = 0; y < v.height; ++y) {
         for (int x = 0; x < v.width; ++x) {
