@@ -156,8 +156,7 @@ void HeadlessHost::applyOption(OptionsScreen::Change change) {
     progress_.clear(std::cerr);
     return;
   }
-  if (change == OptionsScreen::Change::LetterSteering || change == OptionsScreen::Change::Binding)
-    setup_.script->setSteering(setup_.settings);
+  setup_.script->setSteering(setup_.settings);
   if (!setup_.settingsFile.empty())
     rememberSettings(setup_.settingsFile, setup_.settings, {screen_.settingOf(change)}, std::cerr);
 }

@@ -14,6 +14,7 @@
 #include "frame/pc/text.h"
 #include "frame/pc/transfer.h"
 #include "host/blink.h"
+#include "host/colour_aid.h"
 #include "host/options.h"
 #include "host/pause_sign.h"
 #include "host/png_writer.h"
@@ -401,6 +402,7 @@ void ScriptRunner::setOptionsScreen(OptionsScreen* screen, std::function<void(Op
 void ScriptRunner::setSteering(const Settings& s) {
   translator_.setLetterSteering(s.letterSteering);
   translator_.setBindings(boundScans(s.keyBindings));
+  colourAid_ = s.colourAid;
 }
 
 bool ScriptRunner::toScreen(const KeyEvent& e, const Pc& pc) {
@@ -512,6 +514,7 @@ void ScriptRunner::start(Pc& pc, std::size_t index) {
     case ScriptOp::Shot: {
       // What the window shows: during a pause, the sign over the picture.
       Frame frame = presentFrame(pc.video, blinkPhaseOn(pc.now), kShotBorder);
+      if (colourAid_) drawColourAid(frame, pc.video, pc.playView);
       if (screen_ && screen_->isOpen()) screen_->draw(frame);
       else if (paused_) drawPauseSign(frame);
       std::string error;

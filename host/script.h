@@ -127,7 +127,8 @@ class ScriptRunner {
   // meanwhile go to the screen (F1 or Esc closes it); applied is told of every change, after the
   // script's own translator took the steering settings. Without a screen F1 is the game's key.
   void setOptionsScreen(OptionsScreen* screen, std::function<void(OptionsScreen::Change)> applied);
-  // The steering settings for the script's keys (letter steering, the player's own keys).
+  // The settings the script's keys and shots follow: letter steering, the player's own keys,
+  // the colour aid over a shot in play.
   void setSteering(const Settings& s);
 
  private:
@@ -165,6 +166,7 @@ class ScriptRunner {
   std::optional<std::size_t> waitingFor_;  // the command index of a wait-text in progress
   int64_t waitDeadline_ = 0;
   OptionsScreen* screen_ = nullptr;
+  bool colourAid_ = false;
   std::function<void(OptionsScreen::Change)> applied_;
   std::set<uint8_t> screenKeys_;  // keys pressed into the screen: their releases are its too
   std::optional<uint8_t> closing_;  // the key that closed the screen, until it is let go

@@ -14,6 +14,7 @@
 #include "host/blink.h"
 #include "host/frame_log.h"
 #include "host/screenshot.h"
+#include "host/colour_aid.h"
 #include "host/options_screen.h"
 #include "host/pause_sign.h"
 #include "host/progress.h"
@@ -289,10 +290,10 @@ class WindowHost final : public Host {
       case Change::Fullscreen: video_.setFullscreen(options_.fullscreen); break;
       case Change::LetterSteering:
       case Change::Binding:
+      case Change::ColourAid:
         input_.setSteering(options_);
         if (script_) script_->setSteering(options_);
         break;
-      case Change::ColourAid: break;
       case Change::ClearProgress: progress_.clear(std::cerr); return;
     }
     ++overlayVersion_;
@@ -307,17 +308,20 @@ class WindowHost final : public Host {
     ++overlayVersion_;
   }
 
-  // What lies over the picture now: the options screen or the pause sign, and a note.
-  FrameOverlay overlay(bool pauseSign) {
+  // What lies over the picture now: the colour aid in play, the options screen or the pause
+  // sign, and a note.
+  FrameOverlay overlay(const Pc& pc, bool pauseSign) {
     if (!note_.empty() && Clock::now() >= noteUntil_) {
       note_.clear();
       ++overlayVersion_;
     }
     const bool screen = screen_.isOpen();
-    if (!screen && !pauseSign && note_.empty()) return {};
+    const bool aid = options_.colourAid && pc.playView.inPlay;
+    if (!screen && !pauseSign && note_.empty() && !aid) return {};
     FrameOverlay o;
-    o.version = overlayVersion_ * 4 + (screen ? 1 : 0) + (pauseSign ? 2 : 0);
-    o.draw = [this, screen, pauseSign](Frame& f) {
+    o.version = overlayVersion_ * 8 + (screen ? 1 : 0) + (pauseSign ? 2 : 0) + (aid ? 4 : 0);
+    o.draw = [this, &pc, screen, pauseSign, aid](Frame& f) {
+      if (aid) drawColourAid(f, pc.video, pc.playView);
       if (screen) screen_.draw(f);
       else if (pauseSign) drawPauseSign(f);
       if (!note_.empty()) drawNote(f, note_);
@@ -327,7 +331,7 @@ class WindowHost final : public Host {
 
   // gameRunning: the game goes on after this frame, as it does in play, not in a pause.
   void present(Pc& pc, bool gameRunning, bool pauseSign = false) {
-    video_.present(pc.video, blinkPhaseOn(pc.now), overlay(pauseSign));
+    video_.present(pc.video, blinkPhaseOn(pc.now), overlay(pc, pauseSign));
     logFrame(pc, gameRunning);
   }
 

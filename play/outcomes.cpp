@@ -23,6 +23,7 @@ void stopReplay(Program& p) {
 }
 
 void tell(Program& p, AttemptOutcome outcome) {
+  p.pc.playView.inPlay = false;
   if (p.observer) p.observer->outcome(p, outcome);
 }
 

@@ -125,6 +125,15 @@ class Pc {
   }
   bool syncWhenPictureFinished = false;  // set by the host, cleared by it at the sync
 
+  // What a host may know of play for its aids over the picture (the colour aid): the game loop
+  // sets it after every pass and an attempt's end clears it. The game never reads it, and no
+  // virtual time passes, so play cannot tell.
+  struct PlayView {
+    bool inPlay = false;
+    float bubbleX = 0, bubbleY = 0, bubbleRadius = 0;  // as last drawn
+    int fieldBottom = 479;                              // the playfield's last row
+  } playView;
+
   // ---- other ----
   // Starts program (a name beside this executable) with the command-line tail; false if it
   // could not be started.
