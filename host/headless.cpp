@@ -31,10 +31,11 @@ HeadlessHost::HeadlessHost(Pc& pc, HeadlessSetup setup)
       stopAt_(std::llround(std::min(setup_.stopAfterSeconds, 1e9) * kNanosPerSecond)),
       pc_(&pc),
       progress_(setup_.progressFile, setup_.programName),
-      screen_(setup_.settings) {
+      settings_(setup_.settings.value_or(Settings{})),
+      screen_(settings_) {
   pc.host = this;
   if (setup_.script) {
-    setup_.script->setSteering(setup_.settings);
+    if (setup_.settings) setup_.script->setSteering(settings_);
     setup_.script->setOptionsScreen(&screen_, [this](OptionsScreen::Change c) { applyOption(c); });
   }
   pc.nextSync = pc.now + kSyncInterval;
@@ -156,9 +157,9 @@ void HeadlessHost::applyOption(OptionsScreen::Change change) {
     progress_.clear(std::cerr);
     return;
   }
-  setup_.script->setSteering(setup_.settings);
+  setup_.script->setSteering(settings_);
   if (!setup_.settingsFile.empty())
-    rememberSettings(setup_.settingsFile, setup_.settings, {screen_.settingOf(change)}, std::cerr);
+    rememberSettings(setup_.settingsFile, settings_, {screen_.settingOf(change)}, std::cerr);
 }
 
 std::optional<KeptProgress> HeadlessHost::keptProgress() { return progress_.read(std::cerr); }

@@ -34,7 +34,9 @@ struct HeadlessSetup {
   // back to our caller (formatRunChoices).
   std::string runChoices;
   std::optional<std::filesystem::path> progressFile;  // --progress: kept progress, else none
-  Settings settings;                    // as the options and the settings file give them
+  // As the options and the settings file give them; without them the script keeps the steering
+  // it was made with and the options screen works on the defaults.
+  std::optional<Settings> settings;
   std::filesystem::path settingsFile;   // where the options screen writes them, empty for none
 };
 
@@ -63,6 +65,7 @@ class HeadlessHost final : public Host {
   int scriptEndStatus_ = -1;  // the script ended the run with this status
   std::optional<Handoff> lastHandBack_;
   ProgressStore progress_;
+  Settings settings_;
   OptionsScreen screen_;
 
   void applyOption(OptionsScreen::Change change);
