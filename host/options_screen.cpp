@@ -59,7 +59,10 @@ struct Painter {
   }
   // Text in code page 437 with its top-left at (x, y), in frame pixels.
   void text(int x, int y, const std::string& utf8, uint32_t ink) const {
-    const std::string cp = cp437(utf8);
+    // The code page has no dash; its horizontal line stands in for one.
+    std::string dashed = utf8;
+    for (std::size_t at; (at = dashed.find("\u2013")) != std::string::npos;) dashed.replace(at, 3, "\u2500");
+    const std::string cp = cp437(dashed);
     for (std::size_t i = 0; i < cp.size(); ++i) {
       const auto ch = static_cast<unsigned char>(cp[i]);
       for (int gy = 0; gy < kGlyphH; ++gy)

@@ -48,6 +48,7 @@ constexpr nanoseconds kMinSleep = std::chrono::milliseconds(1);
 constexpr nanoseconds kPumpInterval = std::chrono::milliseconds(8);
 // How long a note (a screenshot's name, the sound off or on) stays over the picture.
 constexpr nanoseconds kNoteShown = std::chrono::milliseconds(1800);
+constexpr const char* kNoJoystickNote = "Kein Joystick gefunden \u2013 ESC: zurück zur Frage";
 
 struct SdlSession {
   SdlSession() {
@@ -317,14 +318,17 @@ class WindowHost final : public Host {
     }
     const bool screen = screen_.isOpen();
     const bool aid = options_.colourAid && pc.playView.inPlay;
-    if (!screen && !pauseSign && note_.empty() && !aid) return {};
+    // A calibration that waits for a stick nobody attached says so, and how to get out.
+    const bool noStick = pc.calibratingJoystick && !input_.hasJoystick();
+    if (!screen && !pauseSign && note_.empty() && !aid && !noStick) return {};
     FrameOverlay o;
-    o.version = overlayVersion_ * 8 + (screen ? 1 : 0) + (pauseSign ? 2 : 0) + (aid ? 4 : 0);
-    o.draw = [this, &pc, screen, pauseSign, aid](Frame& f) {
+    o.version = overlayVersion_ * 16 + (screen ? 1 : 0) + (pauseSign ? 2 : 0) + (aid ? 4 : 0) + (noStick ? 8 : 0);
+    o.draw = [this, &pc, screen, pauseSign, aid, noStick](Frame& f) {
       if (aid) drawColourAid(f, pc.video, pc.playView);
       if (screen) screen_.draw(f);
       else if (pauseSign) drawPauseSign(f);
       if (!note_.empty()) drawNote(f, note_);
+      else if (noStick) drawNote(f, kNoJoystickNote);
     };
     return o;
   }

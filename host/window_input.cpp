@@ -149,6 +149,8 @@ WindowInput::WindowInput(bool letterSteering) : keys_(letterSteering), pads_(std
 
 WindowInput::~WindowInput() = default;
 
+bool WindowInput::hasJoystick() const { return !pads_->devices.empty(); }
+
 bool WindowInput::isPress(const SDL_Event& e) {
   return (e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_CONTROLLERBUTTONDOWN ||
          e.type == SDL_JOYBUTTONDOWN;

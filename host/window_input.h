@@ -40,6 +40,8 @@ class WindowInput {
   void setSteering(const Settings& s);
   // Drops input that piled up while the window was away, and ends the keys it knew as held.
   void flush(Pc& pc);
+  // Whether a joystick or gamepad is attached.
+  bool hasJoystick() const;
   // True for a key press or a controller button press (to dismiss a screen).
   static bool isPress(const SDL_Event& event);
 

@@ -8,3 +8,11 @@ file(MAKE_DIRECTORY ${KLIV_RUNS}/without_codes/DAT)
 add_test(NAME kliv_startup_without_codes
          COMMAND ${KLIV_CASE} --status 1 --in ${KLIV_RUNS}/without_codes --
                  $<TARGET_FILE:kliv> --headless --script ${KLIV_SCRIPTS}/startup_without_codes.txt)
+
+# A tone log is a headless run's: asked for in a window, kliv refuses at once, before any window
+# opens (no display is needed to see it).
+add_test(NAME kliv_tones_refused_in_a_window
+         COMMAND ${KLIV_CASE} --status 2 -- env -u DISPLAY -u WAYLAND_DISPLAY $<TARGET_FILE:kliv>
+                 --tones ${KLIV_RUNS}/window_tones.log)
+set_tests_properties(kliv_tones_refused_in_a_window PROPERTIES
+                     PASS_REGULAR_EXPRESSION "--tones needs --headless" FAIL_REGULAR_EXPRESSION "run_case.sh: exit status")

@@ -133,6 +133,9 @@ class Pc {
     float bubbleX = 0, bubbleY = 0, bubbleRadius = 0;  // as last drawn
     int fieldBottom = 479;                              // the playfield's last row
   } playView;
+  // Likewise: the joystick calibration is waiting for a stick, so a host that has none attached
+  // can say so over the picture.
+  bool calibratingJoystick = false;
 
   // ---- other ----
   // Starts program (a name beside this executable) with the command-line tail; false if it

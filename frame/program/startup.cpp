@@ -75,6 +75,7 @@ void startup(Program& p) {
   Pc& pc = p.pc;
   GameState& g = p.state;
   titleScreen(p);
+  pc.calibratingJoystick = false;
   g.collisionsOff = 0;
   pc.setTextColour(26, 0);
   pc.setCursor(13, 27);
