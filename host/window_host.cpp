@@ -189,7 +189,10 @@ class WindowHost final : public Host {
         // nothing here, where the game waits anyway.
         const WindowInput::Action action = input_.handle(e, pc);
         if (action != WindowInput::Action::None) {
-          if (action != WindowInput::Action::TogglePause) act(action, pc);
+          // Neither a pause nor the options screen means anything on the error screen.
+          if (action != WindowInput::Action::TogglePause && action != WindowInput::Action::ToggleOptions &&
+              action != WindowInput::Action::ScreenKey)
+            act(action, pc);
           continue;
         }
         if (press) return;
@@ -246,6 +249,8 @@ class WindowHost final : public Host {
       case WindowInput::Action::ToggleOptions:
         if (screen_.isOpen()) screen_.close();
         else screen_.open();
+        // The keys that follow in the same batch of events are the screen's already.
+        input_.setCapture(screen_.isOpen());
         ++overlayVersion_;
         break;
       case WindowInput::Action::ScreenKey:
