@@ -49,6 +49,13 @@ std::string padded(std::string label, std::size_t width) {
 
 int scaleFor(int frameHeight) { return std::max(1, frameHeight / 480); }
 
+// UTF-8 as the glyphs show it: code page 437, whose horizontal line stands in for the dash it lacks.
+std::string screenText(const std::string& utf8) {
+  std::string dashed = utf8;
+  for (std::size_t at; (at = dashed.find("\u2013")) != std::string::npos;) dashed.replace(at, 3, "\u2500");
+  return cp437(dashed);
+}
+
 struct Painter {
   Frame& f;
   int scale;
@@ -57,12 +64,9 @@ struct Painter {
       for (int xx = std::max(0, x); xx < std::min(f.width, x + w); ++xx)
         f.rgba[static_cast<std::size_t>(yy) * f.width + xx] = colour;
   }
-  // Text in code page 437 with its top-left at (x, y), in frame pixels.
+  // Text (UTF-8) with its top-left at (x, y), in frame pixels.
   void text(int x, int y, const std::string& utf8, uint32_t ink) const {
-    // The code page has no dash; its horizontal line stands in for one.
-    std::string dashed = utf8;
-    for (std::size_t at; (at = dashed.find("\u2013")) != std::string::npos;) dashed.replace(at, 3, "\u2500");
-    const std::string cp = cp437(dashed);
+    const std::string cp = screenText(utf8);
     for (std::size_t i = 0; i < cp.size(); ++i) {
       const auto ch = static_cast<unsigned char>(cp[i]);
       for (int gy = 0; gy < kGlyphH; ++gy)
@@ -220,14 +224,14 @@ void OptionsScreen::draw(Frame& frame) const {
 void drawNote(Frame& frame, const std::string& utf8) {
   if (utf8.empty() || frame.rgba.size() < static_cast<std::size_t>(frame.width) * frame.height) return;
   const int scale = scaleFor(frame.height);
-  const int chars = std::min(static_cast<int>(cp437(utf8).size()), 76);
+  const std::string shown = screenText(utf8);
+  const int chars = std::min(static_cast<int>(shown.size()), 76);
   const int w = (chars * kGlyphW + 12) * scale, h = (kGlyphH + 10) * scale;
   const int x0 = std::max(0, (frame.width - w) / 2), y0 = std::max(0, frame.height - h - 28 * scale);
   const Painter paint{frame, scale};
   paint.box(x0 - scale, y0 - scale, w + 2 * scale, h + 2 * scale, kInk);
   paint.box(x0, y0, w, h, 0xFF000000u);
-  std::string cp = cp437(utf8).substr(0, static_cast<std::size_t>(chars));
-  paint.text(x0 + 6 * scale, y0 + 5 * scale, utf8FromCp437(cp), kInk);
+  paint.text(x0 + 6 * scale, y0 + 5 * scale, utf8FromCp437(shown.substr(0, static_cast<std::size_t>(chars))), kInk);
 }
 
 }  // namespace kliv

@@ -184,5 +184,26 @@ TEST(ColourAid, MarksEachClassInPlayAndNothingElse) {
   EXPECT_NE(row(200, 30), row(300, 30));
 }
 
+// The note over the calibration: its dash, which code page 437 lacks, drawn as the code page's
+// horizontal line, not as the '?' of a missing character; a note stays inside its frame.
+TEST(Note, TheJoystickNoteDrawsItsDashAndStaysInTheFrame) {
+  const auto drawn = [](const std::string& text) {
+    Frame f;
+    f.width = 672;
+    f.height = 512;
+    f.rgba.assign(static_cast<std::size_t>(f.width) * f.height, 0xFF123456u);
+    drawNote(f, text);
+    return f.rgba;
+  };
+  const std::string note = "Kein Joystick gefunden \u2013 ESC: zur\u00fcck zur Frage";
+  EXPECT_EQ(drawn(note), drawn("Kein Joystick gefunden \u2500 ESC: zur\u00fcck zur Frage"));
+  EXPECT_NE(drawn(note), drawn("Kein Joystick gefunden ? ESC: zur\u00fcck zur Frage"));
+  Frame tiny;
+  tiny.width = 40;
+  tiny.height = 30;
+  tiny.rgba.assign(40 * 30, 0);
+  drawNote(tiny, note);  // clipped, never written past the frame (the sanitizer build checks)
+}
+
 }  // namespace
 }  // namespace kliv
