@@ -215,23 +215,23 @@ TEST_F(SettingsFile, TheWindowSizeIsRememberedInPlace) {
   const fs::path file = dir_ / "mine.cfg";
   write(file, "# my own note\nwindow = 10x10\nspeed = 2\nwindow = huge\n");
   std::ostringstream err;
-  ASSERT_TRUE(rememberWindowSize(file, 1000, 750, err)) << err.str();
+  ASSERT_TRUE(rememberWindowSize(file, 1000, 750, "kliv", err)) << err.str();
   // The valid line changes; the player's note, the other settings and the broken line stay.
   EXPECT_EQ(slurp(file), "# my own note\nwindow = 1000x750\nspeed = 2\nwindow = huge\n");
 
   // A file without the line gets it at the end; a file not there yet starts as the defaults.
   write(file, "speed = 2");
-  ASSERT_TRUE(rememberWindowSize(file, 800, 600, err));
+  ASSERT_TRUE(rememberWindowSize(file, 800, 600, "kliv", err));
   EXPECT_EQ(slurp(file), "speed = 2\nwindow = 800x600\n");
   fs::remove(file);
-  ASSERT_TRUE(rememberWindowSize(file, 800, 600, err));
+  ASSERT_TRUE(rememberWindowSize(file, 800, 600, "kliv", err));
   Settings s;
   readSettings(slurp(file), "f", s, {}, err);
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(s.windowWidth, 800);
   EXPECT_EQ(s.windowHeight, 600);
   EXPECT_EQ(slurp(file), withSetting(defaultSettingsText(), "window", "800x600"));
-  EXPECT_FALSE(rememberWindowSize(file, 0, 600, err));
+  EXPECT_FALSE(rememberWindowSize(file, 0, 600, "kliv", err));
 }
 
 TEST(SettingsOptions, NewOptionsAndTheirRefusals) {

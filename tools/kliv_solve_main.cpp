@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/pc/read_file.h"
+#include "frame/pc/write_file.h"
 #include "tools/play/pilot.h"
 #include "tools/play/play_tool.h"
 #include "tools/play/replay_run.h"
@@ -85,11 +86,10 @@ void printRobustness(const Robustness& r, uint64_t seed) {
 }
 
 bool writeRecording(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) std::cerr << "kliv-solve: cannot write " << path << "\n";
-  return static_cast<bool>(out);
+  const std::string error =
+      kliv::writeWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!error.empty()) std::cerr << "kliv-solve: " << error << "\n";
+  return error.empty();
 }
 
 struct Job {
