@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "frame/pc/files.h"
 #include "frame/pc/host.h"
 #include "frame/pc/transfer.h"
 #include "frame/program.h"
@@ -11,8 +12,8 @@ namespace kliv {
 constexpr int kErrorStopStatus = 1;
 
 int errorStop(Program& p, const std::string& cause) {
-  std::cerr << "kliv: " << cause << "\n";
   Pc& pc = p.pc;
+  std::cerr << "kliv: " << cause << dataRootNote(cause, pc.files.root) << "\n";
   pc.stopEverySecond();
   try {
     pc.resetPalette();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <new>
 
 #include "frame/host/options.h"
 #include "frame/pc/transfer.h"
@@ -75,6 +76,10 @@ int guardedMain(std::string_view tool, int (*body)(int, char**), int argc, char*
     return body(argc, argv);
   } catch (const RuntimeFailure& f) {
     std::cerr << tool << ": " << f.cause << "\n";
+  } catch (const std::bad_alloc&) {
+    // Not "not found" or "not solved": the machine had no more memory to give.
+    std::cerr << tool << ": out of memory\n";
+    return kOutOfMemoryStatus;
   } catch (const ProgramEnd& e) {
     return e.status;
   } catch (const std::exception& e) {

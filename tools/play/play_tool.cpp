@@ -19,7 +19,7 @@ int runOnPreparedProgram(std::string_view tool, const std::string& dataOption,
     prepareProgram(*program, root);
     return body(*program);
   } catch (const RuntimeFailure& f) {
-    std::cerr << tool << ": " << f.cause << "\n";
+    std::cerr << tool << ": " << f.cause << dataRootNote(f.cause, program->pc.files.root) << "\n";
   } catch (const ProgramEnd& e) {
     std::cerr << tool << ": the program ended (status " << e.status << ")\n";
   }
