@@ -4,6 +4,7 @@
 
 #include "frame/pc/files.h"
 #include "frame/pc/host.h"
+#include "frame/pc/shown_text.h"
 #include "frame/pc/transfer.h"
 #include "frame/program.h"
 
@@ -13,7 +14,7 @@ constexpr int kErrorStopStatus = 1;
 
 int errorStop(Program& p, const std::string& cause) {
   Pc& pc = p.pc;
-  std::cerr << "kliv: " << cause << dataRootNote(cause, pc.files.root) << "\n";
+  std::cerr << "kliv: " << shownText(cause, kLongestShownPath) << dataRootNote(cause, pc.files.root) << "\n";
   pc.stopEverySecond();
   try {
     pc.resetPalette();
@@ -24,7 +25,7 @@ int errorStop(Program& p, const std::string& cause) {
   } catch (const ProgramEnd&) {
     // The window was closed while the message was up: the stop stands.
   } catch (const RuntimeFailure& again) {
-    std::cerr << "kliv: while stopping: " << again.cause << "\n";
+    std::cerr << "kliv: while stopping: " << shownText(again.cause, kLongestShownPath) << "\n";
   }
   return kErrorStopStatus;
 }

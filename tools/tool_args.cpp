@@ -8,6 +8,7 @@
 
 #include "frame/host/options.h"
 #include "frame/pc/transfer.h"
+#include "frame/pc/shown_text.h"
 
 namespace kliv::tools {
 
@@ -75,7 +76,7 @@ int guardedMain(std::string_view tool, int (*body)(int, char**), int argc, char*
   try {
     return body(argc, argv);
   } catch (const RuntimeFailure& f) {
-    std::cerr << tool << ": " << f.cause << "\n";
+    std::cerr << tool << ": " << shownText(f.cause, kLongestShownPath) << "\n";
   } catch (const std::bad_alloc&) {
     // Not "not found" or "not solved": the machine had no more memory to give.
     std::cerr << tool << ": out of memory\n";
@@ -83,7 +84,7 @@ int guardedMain(std::string_view tool, int (*body)(int, char**), int argc, char*
   } catch (const ProgramEnd& e) {
     return e.status;
   } catch (const std::exception& e) {
-    std::cerr << tool << ": " << e.what() << "\n";
+    std::cerr << tool << ": " << shownText(e.what(), kLongestShownPath) << "\n";
   }
   return 1;
 }

@@ -7,6 +7,7 @@
 
 #include "frame/pc/files.h"
 #include "frame/pc/pc.h"
+#include "frame/pc/shown_text.h"
 #include "frame/pc/transfer.h"
 
 namespace kliv {
@@ -68,7 +69,7 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
     auto value = [&]() -> std::optional<std::string> {
       if (hasInline) return inlineValue;
       if (i + 1 >= argc) {
-        error = "option " + name + " needs a value";
+        error = shownText("option " + name + " needs a value");
         return std::nullopt;
       }
       return std::string(argv[++i]);
@@ -172,7 +173,11 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
       error = "unknown option " + name;
       ok = false;
     }
-    if (!ok) return std::nullopt;
+    if (!ok) {
+      // The words echoed are the user's: one readable line whatever they held.
+      error = shownText(error);
+      return std::nullopt;
+    }
   }
   return o;
 }

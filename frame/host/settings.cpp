@@ -12,6 +12,7 @@
 #include "frame/host/options.h"
 #include "frame/pc/costs.h"
 #include "frame/pc/read_file.h"
+#include "frame/pc/shown_text.h"
 #include "frame/pc/write_file.h"
 
 namespace kliv {
@@ -268,7 +269,7 @@ void readSettings(std::string_view text, const std::string& fileName, Settings& 
         error = "unknown setting '" + std::string(l->key) + "'";
       }
     }
-    if (!error.empty()) err << fileName << ":" << number << ": " << error << " (skipped)\n";
+    if (!error.empty()) err << fileName << ":" << number << ": " << shownText(error) << " (skipped)\n";
   });
 }
 

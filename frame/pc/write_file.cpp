@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "frame/pc/shown_text.h"
 namespace kliv {
 namespace fs = std::filesystem;
 
@@ -112,7 +113,7 @@ FileWriter::~FileWriter() {
 }
 
 bool FileWriter::fail(const std::string& why) {
-  if (error_.empty()) error_ = shown_.string() + ": cannot be written: " + why;
+  if (error_.empty()) error_ = shownText(shown_.string(), kLongestShownPath) + ": cannot be written: " + why;
   return false;
 }
 
@@ -185,7 +186,7 @@ void FileWriter::abandon() {
   // Only the temporary file is ours to remove; a target written in place stays.
   if (!inPlace_ && !writing_.empty() && !done_) ::unlink(writing_.c_str());
   done_ = true;
-  if (error_.empty()) error_ = shown_.string() + ": not written";
+  if (error_.empty()) error_ = shownText(shown_.string(), kLongestShownPath) + ": not written";
 }
 
 std::string writeWholeFile(const fs::path& target, std::string_view bytes) {
@@ -230,11 +231,11 @@ std::optional<fs::path> writeNewFile(const std::function<fs::path(int)>& nameFor
       return name;
     }
     if (errno != EEXIST) {
-      error = name.string() + ": cannot be written: " + reason(errno);
+      error = shownText(name.string(), kLongestShownPath) + ": cannot be written: " + reason(errno);
       return std::nullopt;
     }
   }
-  error = first.string() + ": cannot be written: " + std::to_string(tries) + " names taken";
+  error = shownText(first.string(), kLongestShownPath) + ": cannot be written: " + std::to_string(tries) + " names taken";
   return std::nullopt;
 }
 
