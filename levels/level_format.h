@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "frame/game_state.h"
+#include "frame/program/game_state.h"
 
 namespace kliv::level_format {
 

@@ -23,10 +23,10 @@
 #include <thread>
 #include <vector>
 
-#include "frame/host/handoff.h"
-#include "frame/host/png_writer.h"
-#include "frame/host/screenshot.h"
-#include "frame/host/settings.h"
+#include "host/handoff.h"
+#include "host/png_writer.h"
+#include "host/screenshot.h"
+#include "host/settings.h"
 #include "frame/pc/present.h"
 #include "frame/pc/read_file.h"
 #include "frame/pc/video.h"

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "frame/host/options.h"
-#include "frame/host/script.h"
-#include "frame/host/settings.h"
+#include "host/options.h"
+#include "host/script.h"
+#include "host/settings.h"
 #include "frame/pc/shown_text.h"
 
 namespace kliv {

@@ -5,7 +5,8 @@
 # A level source may give further solver options on a comment line "# kliv-solve: OPTIONS",
 # e.g. "# kliv-solve: --budget 200000" or "# kliv-solve: --route content/recordings/LEV_009.route"
 # (then the route stands for the hints). The data root is BUILD_DIR/data, so build kliv_data
-# first. Exit status 1 if any level was not solved.
+# first. Exit status 1 if any level was not solved. New recordings fly new traces: renew their
+# pins with tools/pin_traces.sh BUILD_DIR afterwards, and commit both.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build="${1:?usage: tools/solve_levels.sh BUILD_DIR [LEVEL...]}"
@@ -31,4 +32,5 @@ for level in "${levels[@]}"; do
     failed=1
   fi
 done
+echo "solve_levels.sh: renew the trace pins with tools/pin_traces.sh $build" >&2
 exit "$failed"

@@ -6,9 +6,9 @@
 #include <iostream>
 #include <new>
 
-#include "frame/host/options.h"
 #include "frame/pc/transfer.h"
 #include "frame/pc/shown_text.h"
+#include "host/options.h"
 
 namespace kliv::tools {
 

@@ -9,7 +9,7 @@
 
 #include "frame/pc/draw_work.h"
 #include "frame/pc/transfer.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "levels/level_loader.h"
 #include "levels/picture.h"
 #include "tests/fuzz/fuzz_support.h"
