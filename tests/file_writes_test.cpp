@@ -14,11 +14,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -361,6 +363,30 @@ TEST(FileWrites, AScreenshotNeverCreatesAMissingHome) {
   EXPECT_FALSE(saveScreenshot(Frame{1, 1, {0xFF000000}}, places, 0, error));
   EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
   EXPECT_FALSE(fs::exists(s.root() / "nobody"));
+}
+
+TEST(FileWrites, ALoopOfLinksIsReportedAsOne) {
+  Scratch s;
+  fs::create_symlink("b", s.root() / "a");
+  fs::create_symlink("a", s.root() / "b");
+  EXPECT_EQ(writeWholeFile(s.root() / "a", "x"), (s.root() / "a").string() + ": cannot be written: a loop of symbolic links");
+  EXPECT_EQ(readRegularFile(s.root() / "a", 100).error, "a loop of symbolic links");
+  EXPECT_EQ(namesIn(s.root()), (std::set<std::string>{"a", "b"}));
+}
+
+TEST(FileWrites, TheSettingsFileNeverCreatesAMissingHome) {
+  Scratch s;
+  const fs::path home = s.root() / "nobody";
+  const char* before = std::getenv("HOME");
+  const std::string saved = before ? before : "";
+  ::setenv("HOME", home.c_str(), 1);
+  std::ostringstream err;
+  EXPECT_FALSE(rememberWindowSize(home / ".config" / "kliv" / "kliv.cfg", 800, 600, "plopp", err));
+  if (before) ::setenv("HOME", saved.c_str(), 1);
+  else ::unsetenv("HOME");
+  EXPECT_EQ(err.str().rfind("plopp: ", 0), 0u) << err.str();
+  EXPECT_NE(err.str().find("the home folder " + home.string() + " does not exist"), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(home));
 }
 
 }  // namespace
