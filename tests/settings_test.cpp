@@ -148,7 +148,8 @@ TEST_F(SettingsFile, ABrokenLineIsReportedWithItsNumberAndSkipped) {
       "mute = maybe\n"
       "scale = 17\n"
       "window = 800x\n"
-      "letter-steering = off\n";
+      "letter-steering = off\n"
+      "speed = 1e-20\n";
   Settings s;
   std::ostringstream err;
   readSettings(text, "kliv.cfg", s, {}, err);
@@ -158,7 +159,9 @@ TEST_F(SettingsFile, ABrokenLineIsReportedWithItsNumberAndSkipped) {
             "kliv.cfg:6: unknown setting 'colour' (skipped)\n"
             "kliv.cfg:8: mute: 'maybe' is not yes or no (skipped)\n"
             "kliv.cfg:9: scale: '17' is not a scale from 0 to 16 (skipped)\n"
-            "kliv.cfg:10: window: '800x' is not a size WIDTHxHEIGHT (skipped)\n");
+            "kliv.cfg:10: window: '800x' is not a size WIDTHxHEIGHT (skipped)\n"
+            // A speed the clock cannot keep: the game starts at the last good one, not never.
+            "kliv.cfg:12: speed: '1e-20' is not a factor from 0.01 to 1000 (skipped)\n");
   // The good lines around the broken ones count; a broken value leaves the one before it.
   EXPECT_EQ(s.volume, 0.3);
   EXPECT_EQ(s.speed, 2);
