@@ -85,8 +85,6 @@ fs::path screenshotName(const fs::path& folder, const std::tm& t, int n) {
   return folder / name;
 }
 
-
-
 std::optional<fs::path> saveScreenshot(const Frame& frame, const ScreenshotPlaces& places, std::time_t now,
                                        std::string& error) {
   const std::optional<fs::path> folder = screenshotFolder(places);
