@@ -1,17 +1,13 @@
 #include "host/progress.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <ostream>
 #include <system_error>
 
 #include "frame/pc/cp437.h"
 #include "frame/pc/read_file.h"
+#include "frame/pc/write_file.h"
 #include "host/options.h"
 
 namespace kliv {
@@ -101,33 +97,6 @@ std::optional<KeptProgress> parseProgress(std::string_view text, std::string& er
   return KeptProgress{*level, *code};
 }
 
-std::string replaceFileAtomically(const fs::path& file, std::string_view bytes) {
-  std::error_code ec;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  // Built by appending: GCC 12 warns falsely about the temporaries of a + b + c.
-  std::string name = ".";
-  name += file.filename().string();
-  name += ".XXXXXX";
-  std::string temporary = (file.parent_path() / name).string();
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return file.string() + ": " + std::strerror(errno);
-  std::string error;
-  for (std::size_t done = 0; done < bytes.size() && error.empty();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) error = std::strerror(n < 0 ? errno : ENOSPC);
-    else done += static_cast<std::size_t>(n);
-  }
-  if (error.empty() && ::fsync(fd) != 0) error = std::strerror(errno);
-  if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
-  if (error.empty() && std::rename(temporary.c_str(), file.c_str()) != 0) error = std::strerror(errno);
-  if (!error.empty()) {
-    ::unlink(temporary.c_str());
-    return file.string() + ": " + error;
-  }
-  return {};
-}
-
 ProgressStore::ProgressStore(std::optional<fs::path> file, std::string programName)
     : file_(std::move(file)), programName_(std::move(programName)) {}
 
@@ -148,7 +117,9 @@ std::optional<KeptProgress> ProgressStore::read(std::ostream& err) {
 
 bool ProgressStore::keep(const KeptProgress& progress, std::ostream& err) {
   if (!file_) return false;
-  const std::string error = replaceFileAtomically(*file_, progressText(progress));
+  std::error_code ec;
+  if (file_->has_parent_path()) std::filesystem::create_directories(file_->parent_path(), ec);
+  const std::string error = writeWholeFile(*file_, progressText(progress));
   if (!error.empty()) err << programName_ << ": progress not kept: " << error << "\n";
   return error.empty();
 }

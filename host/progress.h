@@ -49,9 +49,4 @@ class ProgressStore {
   bool reported_ = false;
 };
 
-// The one way we replace a small file: its bytes into a new file beside it, synced, then
-// renamed over it, so that a reader or a crash sees the old file or the new one, never a part.
-// "" or "FILE: reason".
-std::string replaceFileAtomically(const std::filesystem::path& file, std::string_view bytes);
-
 }  // namespace kliv

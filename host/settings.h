@@ -65,11 +65,13 @@ void applySettingsFile(HostOptions& options, std::ostream& err);
 
 // Writes the values of the named keys (as the file writes them) into the settings file, each line
 // changed in place, comments and other lines kept; the file with its defaults first if there is
-// none. False after a line on err if it cannot.
+// none. False after a line on err, headed by the program's name, if it cannot.
 bool rememberSettings(const std::filesystem::path& file, const Settings& s, const std::vector<std::string>& keys,
-                      std::ostream& err);
+                      const std::string& programName, std::ostream& err);
 
-// Writes the window's size into the settings file; false after a line on err if it cannot.
-bool rememberWindowSize(const std::filesystem::path& file, int width, int height, std::ostream& err);
+// Writes the window's size into the settings file; false after a line on err, headed by the
+// program's name, if it cannot.
+bool rememberWindowSize(const std::filesystem::path& file, int width, int height, const std::string& programName,
+                        std::ostream& err);
 
 }  // namespace kliv

@@ -50,15 +50,17 @@ constexpr nanoseconds kPumpInterval = std::chrono::milliseconds(8);
 constexpr nanoseconds kNoteShown = std::chrono::milliseconds(1800);
 constexpr const char* kNoJoystickNote = "Kein Joystick gefunden \u2013 ESC: zurück zur Frage";
 
+std::string nameOf(const HostOptions& options) { return options.programName.empty() ? "kliv" : options.programName; }
+
 struct SdlSession {
-  SdlSession() {
+  explicit SdlSession(const std::string& programName) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      std::cerr << "kliv: no window: " << SDL_GetError() << "\n";
+      std::cerr << programName << ": no window: " << SDL_GetError() << "\n";
       throw ProgramEnd(1);
     }
     // Without joysticks the game is played on the keyboard.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-      std::cerr << "kliv: no joysticks: " << SDL_GetError() << "\n";
+      std::cerr << programName << ": no joysticks: " << SDL_GetError() << "\n";
   }
   ~SdlSession() { SDL_Quit(); }
   SdlSession(const SdlSession&) = delete;
@@ -69,9 +71,10 @@ class WindowHost final : public Host {
  public:
   WindowHost(const HostOptions& options, Pc& pc)
       : options_(options),
-        video_(options.programName.empty() ? "kliv" : options.programName, options),
+        sdl_(nameOf(options)),
+        video_(nameOf(options), options),
         input_(options.letterSteering),
-        audio_(options.mute, options.volume),
+        audio_(options.mute, options.volume, nameOf(options)),
         script_(scriptRunnerFor(options)),
         progress_(progressFileFor(options), options.programName),
         screen_(options_) {
@@ -91,7 +94,7 @@ class WindowHost final : public Host {
     // The window opens at this size next time (docs/departures.md).
     if (!options_.settingsFile.empty()) {
       const WindowGeometry g = video_.geometry();
-      rememberWindowSize(options_.settingsFile, g.width, g.height, std::cerr);
+      rememberWindowSize(options_.settingsFile, g.width, g.height, options_.programName, std::cerr);
     }
   }
   WindowHost(const WindowHost&) = delete;
@@ -304,7 +307,7 @@ class WindowHost final : public Host {
     }
     ++overlayVersion_;
     if (!options_.settingsFile.empty())
-      rememberSettings(options_.settingsFile, options_, {screen_.settingOf(change)}, std::cerr);
+      rememberSettings(options_.settingsFile, options_, {screen_.settingOf(change)}, options_.programName, std::cerr);
   }
 
   // A line over the picture for a moment; the game goes on under it.

@@ -126,7 +126,7 @@ TEST(RememberedSettings, ChangeTheirLinesAndKeepTheComments) {
   s.colourAid = true;
   s.keyBindings[4] = "KP0";
   std::ostringstream err;
-  ASSERT_TRUE(rememberSettings(file, s, {"volume", "colour-aid", "key-brake"}, err)) << err.str();
+  ASSERT_TRUE(rememberSettings(file, s, {"volume", "colour-aid", "key-brake"}, "kliv", err)) << err.str();
   std::ifstream in(file);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "# mine\nvolume = 0.7\n# also mine\nunknown = 3\ncolour-aid = yes\nkey-brake = KP0\n");
