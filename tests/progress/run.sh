@@ -28,6 +28,12 @@ for damage in 'level = eins' 'code = "WOLKE"' $'level = 1\ncode = WOLKE\nmehr = 
   run "$here/fresh.txt" "$work/damaged.err" || fail "a damaged file ($damage) did not give a fresh start"
   [ "$(grep -c "$progress" "$work/damaged.err")" = 1 ] || fail "not one message for '$damage': $(cat "$work/damaged.err")"
 done
+# keep-progress = no in the settings file: a completion keeps nothing, even with --progress.
+rm -f "$progress"
+printf 'keep-progress = no\n' >"$work/off.cfg"
+(cd "$data" && "$kliv" --headless --config "$work/off.cfg" --progress "$progress" \
+   --script "$scripts/frontend_letter_steering.txt") || fail "level 0 was not completed with keep-progress = no"
+[ ! -e "$progress" ] || fail "keep-progress = no kept: $(cat "$progress")"
 # Without --progress a headless run keeps and reads nothing.
 (cd "$data" && "$kliv" --headless --script "$here/fresh.txt") || fail "a run without --progress did not start afresh"
 
