@@ -5,13 +5,14 @@
 #include <sstream>
 
 #include "frame/pc/read_file.h"
+#include "frame/pc/write_file.h"
 
 namespace kliv {
 
 // One value a line, "name value", keys of the runner as "key AT DOWN SCAN CH KIND". The file lives
 // only for the time one program waits for the other.
 bool writeHandoff(const std::string& path, const Handoff& h, std::string& error) {
-  std::ofstream out(path, std::ios::trunc);
+  std::ostringstream out;
   out << "script " << h.script << "\n"
       << "time-of-day " << h.timeOfDay << "\n"
       << "tones " << h.tonesFile << "\n"
@@ -19,18 +20,15 @@ bool writeHandoff(const std::string& path, const Handoff& h, std::string& error)
       << "stop-after " << h.stopAfter << "\n"
       << "elapsed " << h.elapsed << "\n"
       << "end-status " << h.endStatus << "\n"
+      << "ran-with " << h.ranWith << "\n"
       << "next " << h.runner.next << "\n"
       << "resume-at " << h.runner.resumeAt << "\n"
       << "waiting " << h.runner.waiting << " " << h.runner.waitingFor << " " << h.runner.waitDeadline << "\n";
   for (const auto& k : h.runner.keys)
     out << "key " << k.at << " " << k.down << " " << int(k.key.scan) << " " << int(k.key.ch) << " "
         << int(k.key.kind) << "\n";
-  out.flush();
-  if (!out) {
-    error = path + ": cannot be written";
-    return false;
-  }
-  return true;
+  error = writeWholeFile(path, out.str());
+  return error.empty();
 }
 
 namespace {
@@ -71,6 +69,8 @@ std::optional<Handoff> readHandoff(const std::string& path, std::string& error) 
       h.script = rest;
     } else if (name == "tones") {
       h.tonesFile = rest;
+    } else if (name == "ran-with") {
+      h.ranWith = rest;
     } else if (name == "time-of-day") {
       ok = readIn<int64_t>(v, h.timeOfDay, 0, kDay - 1);
     } else if (name == "tone-offset") {
@@ -100,7 +100,7 @@ std::optional<Handoff> readHandoff(const std::string& path, std::string& error) 
       ok = false;
     }
     // A number with something after it is no number.
-    if (ok && name != "script" && name != "tones") ok = (v >> std::ws).eof();
+    if (ok && name != "script" && name != "tones" && name != "ran-with") ok = (v >> std::ws).eof();
     if (!ok) {
       error = path + ": bad line '" + line + "'";
       return std::nullopt;

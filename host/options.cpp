@@ -7,6 +7,7 @@
 
 #include "frame/pc/files.h"
 #include "frame/pc/pc.h"
+#include "frame/pc/shown_text.h"
 #include "frame/pc/transfer.h"
 
 namespace kliv {
@@ -68,7 +69,7 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
     auto value = [&]() -> std::optional<std::string> {
       if (hasInline) return inlineValue;
       if (i + 1 >= argc) {
-        error = "option " + name + " needs a value";
+        error = shownText("option " + name + " needs a value");
         return std::nullopt;
       }
       return std::string(argv[++i]);
@@ -150,12 +151,17 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
       ok = text(o.script);
     } else if (name == "--handoff") {
       ok = text(o.handoff);
+    } else if (name == "--progress") {
+      ok = text(o.progressFile);
+    } else if (name == "--colour-aid") {
+      ok = flag(o.colourAid);
+      o.givenOptions.push_back("colour-aid");
     } else if (name == "--tones") {
       ok = text(o.tonesFile);
     } else if (name == "--stop-after") {
       ok = number(o.stopAfter, 0, 1e9, true, "a number of seconds above 0");
     } else if (name == "--speed") {
-      ok = number(o.speed, 0, 1000, true, "a factor above 0 and at most 1000");
+      ok = number(o.speed, kSlowestSpeed, kFastestSpeed, false, "a factor from 0.01 to 1000");
       o.givenOptions.push_back("speed");
     } else if (name == "--volume") {
       ok = number(o.volume, 0, 1, false, "a volume from 0 to 1");
@@ -172,7 +178,11 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
       error = "unknown option " + name;
       ok = false;
     }
-    if (!ok) return std::nullopt;
+    if (!ok) {
+      // The words echoed are the user's: one readable line whatever they held.
+      error = shownText(error);
+      return std::nullopt;
+    }
   }
   return o;
 }
@@ -186,7 +196,7 @@ std::string hostOptionsHelp() {
          "  --tones FILE         headless: log every tone as 'START FREQUENCY TICKS'\n"
          "  --handoff FILE       (between our programs) go on with the script of the caller\n"
          "  --clock HH:MM:SS     time of day at start (default 12:00:00)\n"
-         "  --speed FACTOR       run the emulated PC this many times faster (default 1)\n"
+         "  --speed FACTOR       run the emulated PC this many times faster, 0.01..1000 (default 1)\n"
          "  --mute               no sound\n"
          "  --volume V           sound volume 0..1 (default 0.5)\n"
          "  --fullscreen         start in fullscreen\n"
@@ -195,6 +205,9 @@ std::string hostOptionsHelp() {
          "  --scaling MODE       integer, sharp (default) or smooth\n"
          "  --config FILE        settings file (default: the user's kliv.cfg in a window,\n"
          "                       none headless)\n"
+         "  --progress FILE      keep the progress in FILE (default: the user's data home in a\n"
+         "                       window, none headless)\n"
+         "  --colour-aid         mark in play what each colour does\n"
          "  --help               show this text\n";
 }
 

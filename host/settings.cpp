@@ -9,7 +9,11 @@
 #include <sstream>
 #include <system_error>
 
+#include "frame/pc/costs.h"
 #include "frame/pc/read_file.h"
+#include "host/keys.h"
+#include "frame/pc/shown_text.h"
+#include "frame/pc/write_file.h"
 #include "host/options.h"
 
 namespace kliv {
@@ -82,6 +86,29 @@ std::string readFlag(std::string_view v, bool& target) {
   return {};
 }
 
+template <std::size_t I>
+std::string readBinding(std::string_view v, Settings& s) {
+  if (!v.empty() && !keyByName(v)) return refuse(v, "a key's name (as scripts name keys) or empty");
+  s.keyBindings[I] = std::string(v);
+  return {};
+}
+
+template <std::size_t I>
+std::string writeBinding(const Settings& s) {
+  return s.keyBindings[I];
+}
+
+template <std::size_t I>
+constexpr Key bindingKey() {
+  return {kBindable[I].setting,
+          I == 0 ? "Your own keys for play besides the keypad and the letter block, by the names input\n"
+                   "scripts give keys (A, F5, Space, KP0, Up, ...); empty: none. In order: up-left, up,\n"
+                   "up-right, left, brake, right, down-left, down, down-right, burst, and leaving the\n"
+                   "level (that key is Esc everywhere). The options screen (F1) sets them."
+                 : nullptr,
+          &readBinding<I>, &writeBinding<I>};
+}
+
 const Key kKeys[] = {
     {"scale",
      "The window's size in whole multiples of the 640 x 480 picture with its border, 1 to 16.\n"
@@ -138,20 +165,33 @@ const Key kKeys[] = {
     {"mute", "No sound: yes or no (Ctrl+U switches while playing).",
      [](std::string_view v, Settings& s) { return readFlag(v, s.mute); },
      [](const Settings& s) -> std::string { return yesNoName(s.mute); }},
-    {"speed", "How many times faster than the PC the game was made for it runs (above 0, at most 1000).",
+    {"speed", "How many times faster than the PC the game was made for it runs, 0.01 to 1000.",
      [](std::string_view v, Settings& s) -> std::string {
        const std::optional<double> n = number(v);
-       if (!n || *n <= 0 || *n > 1000) return refuse(v, "a factor above 0 and at most 1000");
+       if (!n || *n < kSlowestSpeed || *n > kFastestSpeed) return refuse(v, "a factor from 0.01 to 1000");
        s.speed = *n;
        return {};
      },
      [](const Settings& s) { return formatNumber(s.speed); }},
-    {"letter-steering", "Steer with the letter block around K as well as with the keypad: yes or no.",
+    {"letter-steering",
+     "Steer with the letter block Q W E / A S D / Z X C (Y X C on a German keyboard) as well as\n"
+     "with the keypad: yes or no.",
      [](std::string_view v, Settings& s) { return readFlag(v, s.letterSteering); },
      [](const Settings& s) -> std::string { return yesNoName(s.letterSteering); }},
     {"pause-on-focus-loss", "Pause while the window is in the background or minimised: yes or no.",
      [](std::string_view v, Settings& s) { return readFlag(v, s.pauseOnFocusLoss); },
      [](const Settings& s) -> std::string { return yesNoName(s.pauseOnFocusLoss); }},
+    {"keep-progress",
+     "Keep the level the last completed level led to, and its code, for the next start: yes or no.",
+     [](std::string_view v, Settings& s) { return readFlag(v, s.keepProgress); },
+     [](const Settings& s) -> std::string { return yesNoName(s.keepProgress); }},
+    {"colour-aid",
+     "Mark in play what each colour does (deadly hatched, walls, fragile walls and the exit\n"
+     "outlined, the bubble ringed): yes or no.",
+     [](std::string_view v, Settings& s) { return readFlag(v, s.colourAid); },
+     [](const Settings& s) -> std::string { return yesNoName(s.colourAid); }},
+    bindingKey<0>(), bindingKey<1>(), bindingKey<2>(), bindingKey<3>(), bindingKey<4>(), bindingKey<5>(),
+    bindingKey<6>(), bindingKey<7>(), bindingKey<8>(), bindingKey<9>(), bindingKey<10>(),
 };
 
 const Key* findKey(std::string_view name) {
@@ -188,28 +228,24 @@ void forEachLine(std::string_view text, F&& f) {
   }
 }
 
-bool writeFile(const fs::path& file, const std::string& text, std::ostream& err) {
+// Through the one file writer, so that two games closing together leave one game's whole file
+// and a linked settings file stays a link. The folders below the home folder are made when
+// missing, never the home folder itself.
+bool writeFile(const fs::path& file, const std::string& text, const std::string& prefix, std::ostream& err) {
   std::error_code ec;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  // A new file beside the old one, then a rename: a crash while writing leaves the old file.
-  const fs::path temporary = file.string() + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      err << file.string() << ": cannot be written\n";
-      fs::remove(temporary, ec);
-      return false;
-    }
-  }
-  fs::rename(temporary, file, ec);
-  if (ec) {
-    err << file.string() << ": cannot be written: " << ec.message() << "\n";
-    fs::remove(temporary, ec);
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/' && !fs::is_directory(home, ec) && file.string().rfind(home, 0) == 0) {
+    err << prefix << file.string() << ": cannot be written: the home folder " << home << " does not exist\n";
     return false;
   }
-  return true;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  const std::string error = writeWholeFile(file, text);
+  if (!error.empty()) err << prefix << error << "\n";
+  return error.empty();
+}
+
+std::string prefixOf(const std::string& programName) {
+  return (programName.empty() ? std::string("kliv") : programName) + ": ";
 }
 
 }  // namespace
@@ -245,6 +281,11 @@ std::string defaultSettingsText() {
       "# kliv's settings, read by kliv and plopp when they open their window. Options on the command\n"
       "# line win over these lines. A line that cannot be read is reported and skipped.\n";
   for (const Key& k : kKeys) {
+    // The key bindings share one comment, before the first of them.
+    if (!k.comment) {
+      text += std::string(k.name) + " = " + k.write(defaults) + "\n";
+      continue;
+    }
     text += "\n";
     std::string_view comment = k.comment;
     forEachLine(comment, [&](int, std::string_view line) { text += "# " + std::string(line) + "\n"; });
@@ -270,7 +311,7 @@ void readSettings(std::string_view text, const std::string& fileName, Settings& 
         error = "unknown setting '" + std::string(l->key) + "'";
       }
     }
-    if (!error.empty()) err << fileName << ":" << number << ": " << error << " (skipped)\n";
+    if (!error.empty()) err << fileName << ":" << number << ": " << shownText(error) << " (skipped)\n";
   });
 }
 
@@ -299,7 +340,7 @@ std::string withSetting(std::string_view text, std::string_view key, std::string
 }
 
 void applySettingsFile(HostOptions& options, std::ostream& err) {
-  const std::string prefix = (options.programName.empty() ? std::string("kliv") : options.programName) + ": ";
+  const std::string prefix = prefixOf(options.programName);
   std::optional<fs::path> file;
   if (!options.config.empty()) file = fs::path(options.config);
   else if (options.userSettings && !options.headless) file = userSettingsFile();
@@ -308,7 +349,7 @@ void applySettingsFile(HostOptions& options, std::ostream& err) {
 
   std::error_code ec;
   if (!fs::exists(*file, ec)) {
-    if (!writeFile(*file, defaultSettingsText(), err)) err << prefix << "going on with the default settings\n";
+    if (!writeFile(*file, defaultSettingsText(), prefix, err)) err << prefix << "going on with the default settings\n";
     return;  // the defaults it holds are ours already
   }
   const FileRead read = readRegularFile(*file, kLargestSettingsFile);
@@ -324,14 +365,37 @@ void applySettingsFile(HostOptions& options, std::ostream& err) {
   });
 }
 
-bool rememberWindowSize(const fs::path& file, int width, int height, std::ostream& err) {
+bool rememberSettings(const fs::path& file, const Settings& s, const std::vector<std::string>& keys,
+                      const std::string& programName, std::ostream& err) {
+  const std::string prefix = prefixOf(programName);
+  std::string text;
+  std::error_code ec;
+  if (fs::exists(file, ec)) {
+    const FileRead read = readRegularFile(file, kLargestSettingsFile);
+    if (!read.ok()) {
+      err << prefix << file.string() << ": " << read.error << "\n";
+      return false;
+    }
+    text.assign(read.bytes.begin(), read.bytes.end());
+  } else {
+    text = defaultSettingsText();
+  }
+  std::string updated = text;
+  for (const std::string& name : keys)
+    if (const Key* k = findKey(name)) updated = withSetting(updated, k->name, k->write(s));
+  return updated == text || writeFile(file, updated, prefix, err);
+}
+
+bool rememberWindowSize(const fs::path& file, int width, int height, const std::string& programName,
+                        std::ostream& err) {
+  const std::string prefix = prefixOf(programName);
   if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) return false;
   std::string text;
   std::error_code ec;
   if (fs::exists(file, ec)) {
     const FileRead read = readRegularFile(file, kLargestSettingsFile);
     if (!read.ok()) {
-      err << file.string() << ": " << read.error << "\n";
+      err << prefix << file.string() << ": " << read.error << "\n";
       return false;
     }
     text.assign(read.bytes.begin(), read.bytes.end());
@@ -339,7 +403,7 @@ bool rememberWindowSize(const fs::path& file, int width, int height, std::ostrea
     text = defaultSettingsText();
   }
   const std::string updated = withSetting(text, "window", std::to_string(width) + "x" + std::to_string(height));
-  return updated == text || writeFile(file, updated, err);
+  return updated == text || writeFile(file, updated, prefix, err);
 }
 
 }  // namespace kliv

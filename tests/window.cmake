@@ -25,3 +25,22 @@ if(KLIV_WINDOW)
                    ${STEERED_SOURCE}/navigate.txt ${PROJECT_BINARY_DIR}/test-runs/steered-frames-run)
   set_tests_properties(window_steered_frames_whole PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 COST 1000)
 endif()
+
+# Two games in two windows under Xvfb: F12 pressed in both at once, twenty times, must give as many
+# distinct, whole screenshots as they report; both closed at once must leave one game's whole
+# settings file.
+if(KLIV_WINDOW)
+  add_test(NAME window_two_games_at_once
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/window/two_games/run.py $<TARGET_FILE:kliv>
+                   ${PROJECT_BINARY_DIR}/data ${PROJECT_BINARY_DIR}/test-runs/two-games 20)
+  set_tests_properties(window_two_games_at_once PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()
+
+# The options screen worked by real key events in the window under Xvfb: the settings file holds
+# what was changed, comments and all.
+if(KLIV_WINDOW)
+  add_test(NAME window_options_screen
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/window/options_screen/run.py $<TARGET_FILE:kliv>
+                   ${PROJECT_BINARY_DIR}/data ${PROJECT_BINARY_DIR}/test-runs/window-options)
+  set_tests_properties(window_options_screen PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 COST 500)
+endif()

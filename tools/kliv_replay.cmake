@@ -13,7 +13,7 @@ set_target_properties(kliv-replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_
 
 # The solver: a search over held steering codes on copies of the game, its sub-goals from hints,
 # and the robustness of a recording. kliv-solve writes what it finds as the solution recording.
-set(KLIV_SOLVER_SOURCES field_maps hints robustness search snapshot steering_codes worker_pool)
+set(KLIV_SOLVER_SOURCES field_maps hints memory_limit robustness search snapshot steering_codes worker_pool)
 list(TRANSFORM KLIV_SOLVER_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/solve/)
 list(TRANSFORM KLIV_SOLVER_SOURCES APPEND .cpp)
 add_library(kliv_solver STATIC ${KLIV_SOLVER_SOURCES})
@@ -30,3 +30,4 @@ target_link_libraries(kliv-record PRIVATE kliv_entries kliv_host kliv_tool_args)
 set_target_properties(kliv-record PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 # The play tools are for level makers too; installed, they find the data as kliv does.
 install(TARGETS kliv-replay kliv-solve kliv-record RUNTIME DESTINATION bin)
+set_property(GLOBAL APPEND PROPERTY KLIV_INSTALLED_TARGETS kliv-replay kliv-solve kliv-record)
