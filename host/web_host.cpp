@@ -8,8 +8,10 @@
 #include "frame/pc/present.h"
 #include "frame/pc/speaker.h"
 #include "frame/pc/transfer.h"
+#include "host/options_screen.h"
 #include "host/pacer.h"
 #include "host/pause_sign.h"
+#include "host/progress.h"
 #include "host/web_input.h"
 #include "host/web_page.h"
 #include "host/window_layout.h"
@@ -26,6 +28,8 @@ constexpr double kLongestBusyMs = 50;
 // something, instead of waking at every display frame.
 constexpr double kRestingAfterMs = 500;
 constexpr int64_t kRestingRunAhead = 100'000'000;
+// Where the page keeps the progress in its store.
+constexpr const char* kStoredProgress = "progress";
 // The error screen looks this often whether its blinking text turned: half the blink's period.
 constexpr int kErrorScreenLookMs = 250;
 
@@ -46,6 +50,7 @@ class WebHost final : public Host, private PacedHost {
  public:
   WebHost(const HostOptions& options, Pc& pc, std::vector<PageProgram> programs)
       : options_(options), programs_(std::move(programs)), input_(options.letterSteering) {
+    input_.setSteering(options_);
     pacer_.restartClock(pc, wallNanos());
     lastBreak_ = page::nowMs();
     pc.host = this;
@@ -59,8 +64,9 @@ class WebHost final : public Host, private PacedHost {
   void sync(Pc& pc) override {
     pc.syncWhenPictureFinished = false;
     input_.pump(pc);
+    takeOptionsKey();
     // A pause, as a frame, waits for a whole picture.
-    if (page::paused()) {
+    if (paused()) {
       if (pc.pictureUnfinished()) pc.syncWhenPictureFinished = true;
       else holdPaused(pc);
     }
@@ -94,6 +100,21 @@ class WebHost final : public Host, private PacedHost {
     return true;
   }
 
+  // The progress of the last completion, kept in the page's store as the window keeps it in its
+  // file, with the same text (docs/departures.md).
+  std::optional<KeptProgress> keptProgress() override {
+    if (!options_.keepProgress) return std::nullopt;
+    const std::optional<std::string> text = page::readStored(kStoredProgress);
+    if (!text || text->empty()) return std::nullopt;  // none kept, or cleared
+    std::string error;
+    std::optional<KeptProgress> p = parseProgress(*text, error);
+    if (!p) std::cerr << options_.programName << ": the kept progress is damaged (" << error << "): ignored\n";
+    return p;
+  }
+  void keepProgress(const KeptProgress& progress) override {
+    if (options_.keepProgress) page::writeStored(kStoredProgress, progressText(progress));
+  }
+
   void holdErrorScreen(Pc& pc) override {
     input_.flush(pc);
     const double start = page::nowMs();
@@ -115,7 +136,8 @@ class WebHost final : public Host, private PacedHost {
     lastShownMs_ = page::nowMs();
     const int border = borderForLines(linesOf(pc.video));
     Frame frame = presentFrame(pc.video, blinkOn, border);
-    if (pauseSign) drawPauseSign(frame);
+    if (screen_.isOpen()) screen_.draw(frame);
+    else if (pauseSign) drawPauseSign(frame);
     // 0xAARRGGBB words to the R, G, B, A bytes of a canvas.
     rgba_.resize(frame.rgba.size() * 4);
     for (std::size_t i = 0; i < frame.rgba.size(); ++i) {
@@ -155,14 +177,54 @@ class WebHost final : public Host, private PacedHost {
 
   double wallMsOf(int64_t virtualNow) const { return static_cast<double>(pacer_.wallOf(virtualNow)) / 1e6; }
 
-  // The game's clock stands still, so it resumes exactly where it was; only the sign shows, and
-  // the page sleeps until it may go on.
+  // The game stands still while the page wants it or the options screen is open.
+  bool paused() const { return page::paused() || screen_.isOpen(); }
+
+  // F1 or the page's button: the options screen opens or closes.
+  void takeOptionsKey() {
+    if (!input_.takeOptionsKey()) return;
+    if (screen_.isOpen()) screen_.close();
+    else screen_.open();
+    input_.setCapture(screen_.isOpen());
+    pacer_.forgetShown();
+  }
+
+  // A change from the options screen, applied at once; what the page keeps is stored at once.
+  void applyOption(OptionsScreen::Change change) {
+    using Change = OptionsScreen::Change;
+    switch (change) {
+      case Change::None: return;
+      case Change::Closed: input_.setCapture(false); break;
+      case Change::Volume:
+      case Change::Mute:
+        page::setSound(options_.mute, std::clamp(options_.volume, 0.0, 1.0));
+        page::writeStored(page::kStoredMute, options_.mute ? "1" : "0");
+        page::writeStored(page::kStoredVolume, std::to_string(options_.volume));
+        break;
+      case Change::Scaling:
+        page::setScaling(scalingName(options_.scaling));
+        page::writeStored(page::kStoredScaling, scalingName(options_.scaling));
+        break;
+      case Change::Fullscreen: break;  // the browser's, through the page's button and F11
+      case Change::LetterSteering:
+      case Change::ColourAid:
+      case Change::Binding: input_.setSteering(options_); break;
+      case Change::ClearProgress: page::writeStored(kStoredProgress, ""); break;
+    }
+    pacer_.forgetShown();
+  }
+
+  // The game's clock stands still, so it resumes exactly where it was; only the sign (or the
+  // options screen) shows, and the page sleeps until it may go on or the player does something.
   void holdPaused(Pc& pc) {
     input_.setPaused(true);
-    while (page::paused()) {
+    while (paused()) {
       pacer_.present(pc, *this, false, true);
-      page::waitUntilResumed();
+      if (screen_.isOpen()) page::waitForEvent(kErrorScreenLookMs);
+      else page::waitUntilResumed();
       input_.pump(pc);
+      takeOptionsKey();
+      for (const KeyInfo& k : input_.takeScreenKeys()) applyOption(screen_.key(k));
     }
     input_.setPaused(false);
     pacer_.present(pc, *this, true);
@@ -174,6 +236,7 @@ class WebHost final : public Host, private PacedHost {
   std::vector<PageProgram> programs_;
   WebInput input_;
   Pacer pacer_{true};
+  OptionsScreen screen_{options_};
   double lastBreak_ = 0;
   double lastShownMs_ = 0;
   std::vector<uint8_t> rgba_;

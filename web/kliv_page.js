@@ -289,6 +289,13 @@ const KlivPage = (() => {
 
   document.getElementById('fullscreen').addEventListener('click', () => { startAudio(); toggleFullscreen(); });
   muteButton.addEventListener('click', () => { startAudio(); setMuted(!muted); canvas.focus(); });
+  // The options screen is the game's host's, over the picture: the button is its key, F1.
+  document.getElementById('options').addEventListener('click', () => {
+    startAudio();
+    canvas.focus();
+    queue({ flags: IS_KEY | DOWN, code: 'F1', text: '' });
+    queue({ flags: IS_KEY, code: 'F1', text: '' });
+  });
 
   // ---- touch: the keypad, burst, Esc and the keys the game waits for, over or beside the picture ----
   // A control presses its key while a finger is on it: each finger is its own, so steering goes

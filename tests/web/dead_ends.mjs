@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { serve } from '../../web/serve.mjs';
-import { INTRO, keepFocused, MENU, QUESTION, sleep, waitText } from './page_tools.mjs';
+import { INTRO, freshPage, keepFocused, MENU, QUESTION, sleep, waitText } from './page_tools.mjs';
 
 const noticeOf = (page) => page.$eval('#notice', (el) => (el.hidden ? '' : el.textContent)).catch(() => '');
 async function waitNotice(page, seconds) {
@@ -17,7 +17,7 @@ async function waitNotice(page, seconds) {
 }
 
 export async function deadEnds(browser, url, pageDir, check) {
-  const page = await browser.newPage();
+  const page = await freshPage(browser);
   await keepFocused(page);
   try {
     // Loading from a file: the message says to serve the folder, and how.
@@ -113,7 +113,7 @@ export async function deadEnds(browser, url, pageDir, check) {
 // cache and plays.
 export async function offline(browser, pageDir, check) {
   const { server, url } = await serve(pageDir);
-  const page = await browser.newPage();
+  const page = await freshPage(browser);
   await keepFocused(page);
   try {
     await page.goto(url);

@@ -123,6 +123,16 @@ try {
   await new Promise((r) => setTimeout(r, 500));
   const afterPause = await page.evaluate(() => window.differingFromReference());
   check(afterPause.differing === 0, 'the menu is back whole after the pause');
+  // The button under the picture opens the options screen over it; Esc closes it.
+  await page.click('#options');
+  await new Promise((r) => setTimeout(r, 500));
+  const withOptions = await page.evaluate(() => window.differingFromReference());
+  await page.focus('#screen');
+  await page.keyboard.press('Escape');
+  await new Promise((r) => setTimeout(r, 500));
+  const afterOptions = await page.evaluate(() => window.differingFromReference());
+  check(withOptions.differing > 10000 && afterOptions.differing === 0,
+        `the page's "Optionen" opens the options screen over the picture (${withOptions.differing} pixels) and Esc closes it`);
   await new Promise((r) => setTimeout(r, 500));
 
   // Item 5: level 0 from its recording, back to the menu at its end.

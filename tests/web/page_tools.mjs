@@ -24,6 +24,15 @@ export async function waitText(page, text, seconds, quiet = false) {
   }
 }
 
+// A page in a browser context of its own: its own localStorage, so that what another page kept
+// (progress, mute) does not change what it sees. Closing the page closes the context.
+export async function freshPage(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.once('close', () => { context.close().catch(() => {}); });
+  return page;
+}
+
 // The page believes it has the focus even while another page of the browser is in front.
 export async function keepFocused(page) {
   const cdp = await page.target().createCDPSession();

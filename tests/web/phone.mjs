@@ -3,14 +3,14 @@
 // direction stays the game's key while another finger taps, and a level code goes in through
 // the phone's own keyboard (the page's text field).
 import { KnownDevices } from 'puppeteer-core';
-import { control, Fingers, keepFocused, levelPage, MENU, QUESTION, sleep, waitText } from './page_tools.mjs';
+import { control, Fingers, freshPage, keepFocused, levelPage, MENU, QUESTION, sleep, waitText } from './page_tools.mjs';
 import { flyLevel0ByTouch } from './touch_flight.mjs';
 
 // Set-1 codes of the keypad's 6 and the digit 1, as the game's steering reads them.
 const PAD6 = 0x4d;
 
 async function phonePage(browser, url, device) {
-  const page = await browser.newPage();
+  const page = await freshPage(browser);
   await keepFocused(page);
   await page.emulate(KnownDevices[device]);
   await page.evaluateOnNewDocument(() => { window.klivTestFrameLog = true; });
@@ -55,6 +55,15 @@ export async function phoneFlight(browser, url, device, screenshot, check) {
     await page.bringToFront();  // drawn at the display's frames, not behind another page
     const flight = await flyLevel0ByTouch(page, 60);
     check(flight.ok, `${device}: level 0 flown to the exit by touch alone (${flight.steps.join('; ')})`);
+    if (!flight.ok) return;
+    // The completion is kept in the page's store: after a reload the menu offers its level.
+    const kept = await page.evaluate(() => localStorage.getItem('kliv.progress'));
+    await page.reload();
+    let ok = await waitText(page, QUESTION, 60);
+    await sleep(300);
+    await fingers.tap(control('KeyT'));
+    ok = ok && await waitText(page, "Letzter Levelkode: 'BALLONFAHRT'", 60);
+    check(ok && /level = 1/.test(kept || ''), `${device}: the completed level is kept in the page's store and offered after a reload (${JSON.stringify(kept)})`);
   } finally {
     await page.close();
   }

@@ -4,7 +4,7 @@
 // second. Every picture presented in flight must show the whole bubble; with the whole-picture
 // rule turned off, some must not.
 import { readFileSync } from 'node:fs';
-import { inFlight, frameLog, keepFocused, MENU, QUESTION, sleep, waitText } from './page_tools.mjs';
+import { inFlight, frameLog, freshPage, keepFocused, MENU, QUESTION, sleep, waitText } from './page_tools.mjs';
 
 const DIRECTIONS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown'];
 const BRAKE = 'KeyS';
@@ -19,7 +19,7 @@ function random(seed) {
 }
 
 export async function steeredFlight(browser, url, arenaFile, { seconds, wholePictureRule, screenshot }) {
-  const page = await browser.newPage();
+  const page = await freshPage(browser);
   await keepFocused(page);
   // Small: the picture at its own size, so that the flight costs the browser little.
   await page.setViewport({ width: 700, height: 560 });
