@@ -1,0 +1,122 @@
+// The workshop's solver, run in a Web Worker (web/werkstatt_worker.js): the search of
+// kliv-solve on the draft level, the most forgiving of its flights chosen as kliv-solve chooses
+// it, that flight's robustness, and the bubble's way along it for the picture.
+#include <emscripten.h>
+
+#include <chrono>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "frame/pc/transfer.h"
+#include "levels/level_loader.h"
+#include "tools/play/replay_run.h"
+#include "tools/solve/hints.h"
+#include "tools/solve/robustness.h"
+#include "tools/solve/search.h"
+#include "web/worker_progress.h"
+#include "web/workshop_level.h"
+
+namespace {
+
+using namespace kliv;
+using namespace kliv::tools;
+using kliv::workshop::answer;
+using kliv::workshop::json;
+
+// kliv-solve's seeds: the figure reported is measured on other perturbations than the ones the
+// flight was chosen by.
+constexpr uint64_t kSeed = 1;
+constexpr uint64_t kChoosingSeed = 0x5eed5eed5eedULL;
+
+std::size_t mostRobust(const Program& p, int level, const std::vector<Solution>& candidates, WorkerPool& pool) {
+  std::size_t best = 0;
+  int bestReach = -1;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const int reach = assessRecording(p, level, candidates[i].recording, kSeed ^ kChoosingSeed, pool).stillReach;
+    if (reach > bestReach || (reach == bestReach && candidates[i].passes < candidates[best].passes)) {
+      best = i;
+      bestReach = reach;
+    }
+  }
+  return best;
+}
+
+// The bubble's centre after every pass of a recording's flight.
+class Way : public PlayObserver {
+ public:
+  void afterPass(const Program& p) override {
+    points += (points.size() > 1 ? "," : "") + std::to_string(static_cast<int>(p.state.bubbleX)) + "," +
+              std::to_string(static_cast<int>(p.state.bubbleY));
+  }
+  std::string points = "[";
+};
+
+std::string solve(const std::string& source, int level, int budget) {
+  const HintsRead hints = parseViaHints("LEV_" + levelText(static_cast<float>(level)) + ".lvl", source);
+  if (!hints.ok()) return "{\"error\":\"hints\",\"text\":" + json(hints.error) + "}";
+  auto p = std::make_unique<Program>();
+  prepareProgram(*p, workshop::kRoot);
+  WorkerPool pool(1);
+  SearchSettings settings;
+  settings.budget = budget;
+  workshop::startPhase("search");
+  const auto started = std::chrono::steady_clock::now();
+  const SearchResult found = searchLevel(*p, level, hints.goals, settings, pool);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::string out = "{\"expanded\":" + std::to_string(found.effort.expanded) +
+                    ",\"passesSimulated\":" + std::to_string(found.effort.passesSimulated) +
+                    ",\"seconds\":" + std::to_string(seconds) + ",\"styles\":" + std::to_string(found.styles) +
+                    ",\"goals\":" + std::to_string(hints.goals.size()) + ",\"viaPoints\":[";
+  for (std::size_t i = 0; i < hints.goals.size(); ++i)
+    out += std::string(i ? ",[" : "[") + std::to_string(hints.goals[i].x) + "," + std::to_string(hints.goals[i].y) +
+           "," + std::to_string(hints.goals[i].radius) + "]";
+  out += "]";
+  if (found.candidates.empty()) {
+    return out + ",\"solved\":false,\"goalsPassed\":" + std::to_string(found.goalsPassed) +
+           ",\"nearest\":" + std::to_string(static_cast<int>(found.nearest)) + "}";
+  }
+  workshop::startPhase("choice");
+  const Solution& chosen = found.candidates[mostRobust(*p, level, found.candidates, pool)];
+  workshop::startPhase("robustness");
+  const Robustness r = assessRecording(*p, level, chosen.recording, kSeed, pool);
+  Way way;
+  auto flight = std::make_unique<Program>(*p);
+  flight->observer = &way;
+  runReplay(*flight, level, chosen.recording);
+  std::string recording = "[";
+  for (std::size_t i = 0; i < chosen.recording.size(); ++i) recording += (i ? "," : "") + std::to_string(chosen.recording[i]);
+  return out + ",\"solved\":true,\"passes\":" + std::to_string(chosen.passes) +
+         ",\"candidates\":" + std::to_string(found.candidates.size()) + ",\"stillReach\":" +
+         std::to_string(r.stillReach) + ",\"copies\":" + std::to_string(kPerturbedCopies) +
+         ",\"recording\":" + recording + "],\"way\":" + way.points + "]}";
+}
+
+}  // namespace
+
+extern "C" {
+
+// Searches the level file bytes as level number level, with the via hints of source and a
+// budget of nodes in each style of flying. Answers a JSON text: the effort, and either the
+// chosen recording with its passes, robustness and way, or how near the search came; on a
+// failure {"error": "memory" | "game" | "hints", "text"}.
+EMSCRIPTEN_KEEPALIVE const char* ws_solve(const char* bytes, int size, const char* source, int level, int budget) {
+  try {
+    workshop::prepareRoot();
+    workshop::writeFile(workshop::levelFile(level), std::string_view(bytes, static_cast<std::size_t>(size)));
+    return answer(solve(source, level, budget));
+  } catch (const std::bad_alloc&) {
+    return answer("{\"error\":\"memory\",\"text\":\"\"}");
+  } catch (const RuntimeFailure& f) {
+    return answer("{\"error\":\"game\",\"text\":" + json(f.cause) + "}");
+  } catch (const ControlTransfer&) {
+    return answer("{\"error\":\"game\",\"text\":\"the game left the attempt\"}");
+  } catch (const std::exception& e) {
+    return answer("{\"error\":\"game\",\"text\":" + json(e.what()) + "}");
+  }
+}
+
+}  // extern "C"
+
+int main() { return 0; }
