@@ -71,6 +71,7 @@ struct Drawn {
   std::vector<uint8_t> screen = std::vector<uint8_t>(kWidth * kHeight, 0);
   std::vector<uint8_t> guide = std::vector<uint8_t>(kWidth * kHeight, 0);  // colour + 1 where a special draws
   std::string compiled;
+  Dac palette = defaultDac();  // as the level start leaves it: the colours of play
 };
 Drawn& drawn() {
   static Drawn d;
@@ -102,18 +103,19 @@ std::string levelJson(const Level& level) {
 }
 
 // The band as the level start draws it, on a program of its own (the loader runs again there).
-void drawBand(int level, std::vector<uint8_t>& screen) {
+void drawBand(int level, Drawn& drawn) {
   auto p = std::make_unique<Program>();
   QuietHost host(p->pc);
   p->entries = &klivEntries();
   p->pc.files.root = workshop::kRoot;
-  p->state.dataDir = "DAT\\";
+  prepareWithoutStartup(*p);
   enterLevel(*p, level, kKeyboard);
   p->state.introFlag = 0;
   statusDisplay(*p);
   const uint8_t* px = p->pc.video.shownPixels();
   const int top = static_cast<int>(status_band::kTop);
-  std::copy(px + top * kWidth, px + kHeight * kWidth, screen.begin() + top * kWidth);
+  std::copy(px + top * kWidth, px + kHeight * kWidth, drawn.screen.begin() + top * kWidth);
+  drawn.palette = p->pc.video.dac;
 }
 
 void drawGuide(int level, const Program& loaded, std::vector<uint8_t>& guide) {
@@ -201,9 +203,9 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void ws_prepare() { workshop::prepareRoot(); }
 
-// The sixteen colours of play as the level start leaves them: the default palette's, 0..255.
+// The sixteen colours of play as the level start of the last good drawing left them, 0..255.
 EMSCRIPTEN_KEEPALIVE const char* ws_palette() {
-  const Dac dac = defaultDac();
+  const Dac& dac = drawn().palette;
   std::string out = "[";
   for (int i = 0; i < 16; ++i) {
     const auto eight = [](uint8_t six) { return std::to_string(six * 255 / 63); };
@@ -232,15 +234,18 @@ EMSCRIPTEN_KEEPALIVE const char* ws_open(const char* source, int level) {
   where.dataDir = "DAT\\";
   where.level = level;
   LoadedLevel loaded = loadLevelFile(where);
-  if (!loaded.failure.empty())
+  if (!loaded.failure.empty()) {
+    // The flights, the checker and the solver keep the last good level.
+    if (!drawn().compiled.empty()) workshop::writeFile(workshop::levelFile(level), drawn().compiled);
     return answer("{\"ok\":false,\"stage\":\"loader\",\"error\":" + json(loaded.failure) + ",\"line\":0}");
+  }
   Drawn next;
   next.compiled = compiled;
   const uint8_t* px = loaded.program->pc.video.shownPixels();
   std::copy(px, px + kWidth * kHeight, next.screen.begin());
   std::string guideError;
   try {
-    drawBand(level, next.screen);
+    drawBand(level, next);
     drawGuide(level, *loaded.program, next.guide);
   } catch (const RuntimeFailure& f) {
     guideError = f.cause;
