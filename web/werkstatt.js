@@ -49,7 +49,7 @@ const Werkstatt = (() => {
   const VIA = /^\s*#@\s*via\s+(-?\d+(?:\.\d+)?)\s+(-?\d+(?:\.\d+)?)(?:\s+(\d+(?:\.\d+)?))?/;
 
   const state = {
-    ready: false, busy: false, source: '', good: null, goodSource: '', error: null, level: 900,
+    ready: false, busy: false, source: '', good: null, goodSource: '', error: null, level: 24,
     undo: [], redo: [], typing: false, typingTimer: 0,
     tool: 'auswahl', colour: 7, selected: -1, drag: null, poly: null, mouse: null,
     palette: [], pictures: [], checks: [], solution: null, recording: null, flight: null,
@@ -58,7 +58,7 @@ const Werkstatt = (() => {
 
   // ---- the engine ----
   const engine = {
-    open: (source, level) => JSON.parse(Module.ccall('ws_open', 'string', ['string', 'number'], [source, level])),
+    open: (source, level) => JSON.parse(Module.ccall('ws_open', 'string', ['string', 'number', 'string'], [source, level, $('code').value])),
     check: (level) => JSON.parse(Module.ccall('ws_check', 'string', ['number'], [level])),
     screen: () => Module.HEAPU8.subarray(Module._ws_screen(), Module._ws_screen() + W * H),
     guide: () => Module.HEAPU8.subarray(Module._ws_guide(), Module._ws_guide() + W * H),
@@ -842,7 +842,7 @@ const Werkstatt = (() => {
       finishSolving();
       say('Der Löser ist abgebrochen: ' + (e.message || 'unbekannter Fehler') + '. Vermutlich reichte der Speicher nicht; versuchen Sie ein kleineres Budget.');
     };
-    worker.postMessage({ bytes: engine.compiled(), source, level: state.level, budget });
+    worker.postMessage({ bytes: engine.compiled(), source, level: state.level, code: $('code').value, budget });
   }
   function finishSolving() {
     if (state.worker) state.worker.terminate();
@@ -1081,7 +1081,7 @@ const Werkstatt = (() => {
     $('stop').addEventListener('click', stopSolving);
     $('abspielen').addEventListener('click', replaySolution);
     $('nummer').addEventListener('change', () => { setLevel($('nummer').value); load(state.source); keepDraft(); });
-    $('code').addEventListener('change', keepDraft);
+    $('code').addEventListener('change', () => { load(state.source); keepDraft(); });
     $('name').addEventListener('change', keepDraft);
     $('lade-quelle').addEventListener('click', () => download(levelName() + '.lvl', state.source, 'text/plain'));
     $('lade-datei').addEventListener('click', () => state.good && download(levelName() + '.DAT', engine.compiled(), 'application/octet-stream'));
@@ -1119,6 +1119,7 @@ const Werkstatt = (() => {
   async function start() {
     state.ready = true;
     Module._ws_prepare();
+    setLevel(Module._ws_last_shipped_level() + 1);
     state.palette = JSON.parse(Module.UTF8ToString(Module._ws_palette()));
     state.pictures = JSON.parse(Module.UTF8ToString(Module._ws_pictures()));
     for (const name of Module.FS.readdir('/quellen').filter((n) => n.endsWith('.lvl')).sort()) $('mitgeliefert').append(new Option(name, name));
@@ -1172,6 +1173,8 @@ const Werkstatt = (() => {
       redoDepth: () => state.redo.length,
       kept: () => state.kept,
       recording: () => (state.recording ? Array.from(state.recording.bytes) : null),
+      bubble: () => JSON.parse(Module.UTF8ToString(Module._ws_test_bubble())),
+      flightText: () => Module.UTF8ToString(Module._ws_test_text()),
       shareLink, playLink,
     },
   };

@@ -5,6 +5,9 @@
 #include <fstream>
 
 #include "levels/level_loader.h"
+#include "tools/code_source.h"
+#include "tools/source_text.h"
+#include "tools/tool_files.h"
 
 namespace kliv::workshop {
 namespace fs = std::filesystem;
@@ -22,6 +25,31 @@ std::string levelFile(int level) {
 void writeFile(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+namespace {
+
+constexpr const char* kShippedCodes = "/data/DAT/Lev_XXX.DAT";
+constexpr const char* kNoCode = "*";  // a code beginning with '*' can never be typed
+
+}  // namespace
+
+void writeCodes(int level, const std::string& code) {
+  tools::CodeList list = tools::decompileCodes(tools::readWholeFile(kShippedCodes), kShippedCodes);
+  if (static_cast<int>(list.codes.size()) <= level) list.codes.resize(static_cast<std::size_t>(level) + 1, kNoCode);
+  std::string quoted = "\"";
+  for (char c : code) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  try {
+    list.codes[static_cast<std::size_t>(level)] =
+        tools::parseCodeSource("last_level = 0\n0 = " + quoted + "\"\n", "code").codes.at(0);
+  } catch (const tools::SourceError&) {
+    list.codes[static_cast<std::size_t>(level)] = kNoCode;
+  }
+  writeFile(std::string(kRoot) + "/DAT/Lev_XXX.DAT", tools::compileCodes(list, "Lev_XXX.DAT"));
+}
+
+int lastShippedLevel() {
+  return static_cast<int>(tools::decompileCodes(tools::readWholeFile(kShippedCodes), kShippedCodes).codes.size()) - 1;
 }
 
 std::string json(std::string_view text) {

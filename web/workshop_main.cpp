@@ -17,6 +17,7 @@
 #include "frame/pc/host.h"
 #include "frame/pc/numbers.h"
 #include "frame/pc/read_file.h"
+#include "frame/pc/text.h"
 #include "frame/pc/transfer.h"
 #include "frame/datafiles/fields_reader.h"
 #include "frame/program/control.h"
@@ -168,6 +169,9 @@ class FlightRecorder : public PlayObserver {
   std::vector<uint8_t> bytes_;
 };
 
+// The program of the test flight or replay running, for the page's tests.
+const Program* flying = nullptr;
+
 std::vector<uint8_t>& flightRecording() {
   static std::vector<uint8_t> r;
   return r;
@@ -214,9 +218,11 @@ EMSCRIPTEN_KEEPALIVE const char* ws_palette() {
   return answer(out + "]");
 }
 
-// Compiles source as level number level, writes it into the workshop's data root and draws it:
+EMSCRIPTEN_KEEPALIVE int ws_last_shipped_level() { return workshop::lastShippedLevel(); }
+
+// Compiles source as level number level (with that access code), writes it into the workshop's data root and draws it:
 // {"ok":true, header, records, special, beeps} or {"ok":false, "error", "line", "stage"}.
-EMSCRIPTEN_KEEPALIVE const char* ws_open(const char* source, int level) {
+EMSCRIPTEN_KEEPALIVE const char* ws_open(const char* source, int level, const char* code) {
   const std::string file = "LEV_" + levelText(static_cast<float>(level)) + ".lvl";
   Level parsed;
   std::string compiled;
@@ -229,6 +235,7 @@ EMSCRIPTEN_KEEPALIVE const char* ws_open(const char* source, int level) {
                   ",\"line\":" + std::to_string(lineOf(message, file)) + "}");
   }
   workshop::writeFile(workshop::levelFile(level), compiled);
+  workshop::writeCodes(level, code);
   LevelFileLocation where;
   where.root = workshop::kRoot;
   where.dataDir = "DAT\\";
@@ -356,12 +363,14 @@ EMSCRIPTEN_KEEPALIVE const char* ws_fly(int level, int gamepad) {
     // No intro page: the maker knows which level this is.
     p.state.positionTable.fill(0);
     p.state.directionTable.fill(0);
+    flying = &p;
     run = runKliv(p, Entry::LevelStartRestart, stop);
   } catch (const RuntimeFailure& f) {
     failure = f.cause;
   } catch (const ProgramEnd&) {
     failure = "the program ended";
   }
+  flying = nullptr;
   flightRecording() = recorder.recording;
   return answer("{\"outcome\":" + (recorder.kept ? json(outcomeName(recorder.lastOutcome)) : outcomeJson(run.outcome)) +
                 ",\"passes\":" + std::to_string(recorder.recording.size()) +
@@ -387,13 +396,31 @@ EMSCRIPTEN_KEEPALIVE const char* ws_replay(int level, const uint8_t* bytes, int 
     prepareWithoutStartup(p);
     enterReplay(p, level);
     RunStop stop = RunStop::attempt();
+    flying = &p;
     run = runKliv(p, Entry::LevelStartRestart, stop);
   } catch (const RuntimeFailure& f) {
     failure = f.cause;
   } catch (const ProgramEnd&) {
     failure = "the program ended";
   }
+  flying = nullptr;
   return answer("{\"outcome\":" + outcomeJson(run.outcome) + ",\"failure\":" + json(failure) + "}");
+}
+
+// For the page's tests: the shadow text of a running flight's screen, row by row, in UTF-8.
+EMSCRIPTEN_KEEPALIVE const char* ws_test_text() {
+  std::string text;
+  if (const Pc* pc = webActivePc()) {
+    for (int row = 1; row <= pc->video.rows; ++row) text += utf8FromCp437(kliv::text::shadowRow(pc->video, row)) + "\n";
+  }
+  return answer(text);
+}
+
+// For the page's tests: where the flying bubble is, [x, y, time left], or null.
+EMSCRIPTEN_KEEPALIVE const char* ws_test_bubble() {
+  if (!flying) return answer("null");
+  const GameState& g = flying->state;
+  return answer("[" + std::to_string(g.bubbleX) + "," + std::to_string(g.bubbleY) + "," + std::to_string(g.timeLeft) + "]");
 }
 
 }  // extern "C"

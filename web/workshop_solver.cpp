@@ -97,13 +97,15 @@ std::string solve(const std::string& source, int level, int budget) {
 
 extern "C" {
 
-// Searches the level file bytes as level number level, with the via hints of source and a
+// Searches the level file bytes as level number level (with that access code), with the via hints of source and a
 // budget of nodes in each style of flying. Answers a JSON text: the effort, and either the
 // chosen recording with its passes, robustness and way, or how near the search came; on a
 // failure {"error": "memory" | "game" | "hints", "text"}.
-EMSCRIPTEN_KEEPALIVE const char* ws_solve(const char* bytes, int size, const char* source, int level, int budget) {
+EMSCRIPTEN_KEEPALIVE const char* ws_solve(const char* bytes, int size, const char* source, int level, const char* code,
+                                          int budget) {
   try {
     workshop::prepareRoot();
+    workshop::writeCodes(level, code);
     workshop::writeFile(workshop::levelFile(level), std::string_view(bytes, static_cast<std::size_t>(size)));
     return answer(solve(source, level, budget));
   } catch (const std::bad_alloc&) {
