@@ -25,6 +25,9 @@ const Werkstatt = (() => {
     ['rebound', 'Abprall', 100, 'wie stark die Blase von einer Wand zurückprallt'],
     ['vertical_friction', 'Senkrechte Reibung', 100, 'wie stark die Luft die Blase senkrecht bremst'],
   ];
+  // What each colour does in play, in short on its button and in full in its title.
+  const SHORT = ['frei', 'frei, Spur', 'frei, Spur', 'tödlich', 'tödlich', 'tödlich, wie Wand!', 'tödlich, wie zerbrechlich!',
+    'Wand', 'zerbrechlich', 'tödlich, wie frei!', 'tödlich', 'tödlich', 'tödlich', 'tödlich, nicht am Ausgang', 'tödlich', 'Ausgang'];
   const COLOURS = [
     'frei: Luft', 'frei, Spur bleibt (Blau der Blase)', 'frei, Spur bleibt (Hellblau der Blase)', 'tödlich',
     'tödlich', 'tödlich, wirkt wie Wand – meiden', 'tödlich, wirkt zerbrechlich – meiden', 'Wand',
@@ -180,13 +183,18 @@ const Werkstatt = (() => {
     setText(source);
     load(source);
   }
+  // The pane shows the new text where it differs from the old, unless the maker types in it.
   function setText(source) {
     const pane = $('quelle');
-    if (pane.value !== source) {
-      const top = pane.scrollTop;
-      pane.value = source;
-      pane.scrollTop = top;
-    }
+    if (pane.value === source) return;
+    const before = linesOf(pane.value), after = linesOf(source);
+    let first = 0;
+    while (first < before.length && first < after.length && before[first] === after[first]) ++first;
+    const top = pane.scrollTop;
+    pane.value = source;
+    const lineHeight = 18, shown = pane.clientHeight / lineHeight;
+    pane.scrollTop = first < top / lineHeight || first > top / lineHeight + shown - 2 ? Math.max(0, (first - 3) * lineHeight) : top;
+    $('zeilen').scrollTop = pane.scrollTop;
   }
   function endTyping() {
     if (!state.typing) return;
@@ -354,7 +362,7 @@ const Werkstatt = (() => {
     // The special's fixed geometry, as its first passes draw it.
     if (state.good && state.good.special > 0) {
       const g = engine.guide();
-      over.fillStyle = 'rgba(255,255,255,0.35)';
+      over.fillStyle = 'rgba(0,255,255,0.45)';
       for (let y = 0; y < BAND_TOP; ++y)
         for (let x = 0; x < W; ++x) if (g[y * W + x]) over.fillRect(x, y, 1, 1);
     }
@@ -521,7 +529,7 @@ const Werkstatt = (() => {
       b.type = 'button';
       b.dataset.farbe = c;
       b.title = `Farbe ${c}: ${COLOURS[c]}`;
-      b.innerHTML = `<span class="muster" style="background:${rgb(c)}"></span><span>${c} ${COLOURS[c]}</span>`;
+      b.innerHTML = `<span class="muster" style="background:${rgb(c)}"></span><span>${c} ${SHORT[c]}</span>`;
       b.addEventListener('click', () => chooseColour(c));
       box.append(b);
     });

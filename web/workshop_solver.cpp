@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
@@ -43,15 +44,29 @@ std::size_t mostRobust(const Program& p, int level, const std::vector<Solution>&
   return best;
 }
 
-// The bubble's centre after every pass of a recording's flight.
-class Way : public PlayObserver {
- public:
-  void afterPass(const Program& p) override {
-    points += (points.size() > 1 ? "," : "") + std::to_string(static_cast<int>(p.state.bubbleX)) + "," +
-              std::to_string(static_cast<int>(p.state.bubbleY));
+// The bubble's centre after every pass of the recording's flight, [x, y, x, y, ...], read from
+// the replay's per-pass trace (its columns: pass, x, y, ...).
+std::string wayOf(const Program& prepared, int level, const std::vector<uint8_t>& recording) {
+  const char* path = "/tmp/way.csv";
+  std::FILE* trace = std::fopen(path, "w");
+  if (!trace) return "[]";
+  auto flight = std::make_unique<Program>(prepared);
+  runReplay(*flight, level, recording, trace);
+  std::fclose(trace);
+  std::string out = "[";
+  if (std::FILE* in = std::fopen(path, "r")) {
+    char line[512];
+    std::fgets(line, sizeof line, in);  // the header
+    int pass = 0;
+    float x = 0, y = 0;
+    while (std::fgets(line, sizeof line, in))
+      if (std::sscanf(line, "%d,%f,%f", &pass, &x, &y) == 3)
+        out += (out.size() > 1 ? "," : "") + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
+    std::fclose(in);
   }
-  std::string points = "[";
-};
+  std::remove(path);
+  return out + "]";
+}
 
 std::string solve(const std::string& source, int level, int budget) {
   const HintsRead hints = parseViaHints("LEV_" + levelText(static_cast<float>(level)) + ".lvl", source);
@@ -81,16 +96,13 @@ std::string solve(const std::string& source, int level, int budget) {
   const Solution& chosen = found.candidates[mostRobust(*p, level, found.candidates, pool)];
   workshop::startPhase("robustness");
   const Robustness r = assessRecording(*p, level, chosen.recording, kSeed, pool);
-  Way way;
-  auto flight = std::make_unique<Program>(*p);
-  flight->observer = &way;
-  runReplay(*flight, level, chosen.recording);
+  const std::string way = wayOf(*p, level, chosen.recording);
   std::string recording = "[";
   for (std::size_t i = 0; i < chosen.recording.size(); ++i) recording += (i ? "," : "") + std::to_string(chosen.recording[i]);
   return out + ",\"solved\":true,\"passes\":" + std::to_string(chosen.passes) +
          ",\"candidates\":" + std::to_string(found.candidates.size()) + ",\"stillReach\":" +
          std::to_string(r.stillReach) + ",\"copies\":" + std::to_string(kPerturbedCopies) +
-         ",\"recording\":" + recording + "],\"way\":" + way.points + "]}";
+         ",\"recording\":" + recording + "],\"way\":" + way + "}";
 }
 
 }  // namespace
