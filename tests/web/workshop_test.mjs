@@ -250,8 +250,8 @@ try {
   check(solved.solved && (await t(page, 'solverText')).startsWith('Lösbar:'), `"Lösbar?" finds a solution (${solved.passes} passes, ${solved.expanded} nodes, ${Number(solved.seconds).toFixed(2)} s in the worker)`);
   writeFileSync(join(outDir, 'worker_solve.json'), JSON.stringify(solved));
   const way = solved.way || [];
-  check(way.length === 2 * solved.passes && Math.hypot(way[way.length - 2] - 580, way[way.length - 1] - 150) < 45,
-    `the solution's way is drawn: one point a pass, ending at the exit (${way.slice(-2)})`);
+  check(way.length === 2 * solved.recording.length && Math.hypot(way[way.length - 2] - 580, way[way.length - 1] - 150) < 45,
+    `the solution's way is drawn: a point after each recorded pass, ending at the exit (${way.slice(-2)})`);
   await page.screenshot({ path: join(outDir, 'proven.png') });
   await page.click('#lade-aufnahme');
   const log = await waitDownload('LEV_024.LOG');
