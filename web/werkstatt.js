@@ -812,9 +812,14 @@ const Werkstatt = (() => {
     const words = { completed: 'Ausgang erreicht', burst: 'geplatzt', escaped: 'mit Esc verlassen', 'recording ended': 'beendet' };
     let text = `Probeflug: ${words[answer.outcome] || answer.outcome || 'beendet'}`;
     if (answer.failure) text += ` – das Spiel meldet: ${answer.failure}`;
-    if (bytes.length) {
+    // A flight that reached the exit is not given up for a later one that did not.
+    const kept = state.recording;
+    const better = !kept || kept.source !== state.goodSource || kept.outcome !== 'completed' || answer.outcome === 'completed';
+    if (bytes.length && better) {
       state.recording = { bytes, from: 'Probeflug', outcome: answer.outcome, source: state.goodSource };
       text += `; die Aufnahme (${bytes.length} Durchgänge) ist behalten.`;
+    } else if (bytes.length) {
+      text += '; behalten bleibt die frühere Aufnahme, die den Ausgang erreicht.';
     }
     $('zustand').textContent = text;
     load(state.source);
@@ -884,6 +889,7 @@ const Werkstatt = (() => {
       state.solution = { solved: true, way: r.way, source, recording: Uint8Array.from(r.recording), result: r };
       state.recording = { bytes: Uint8Array.from(r.recording), from: 'Lösung', outcome: 'completed', source };
       $('lade-aufnahme').disabled = false;
+      $('zustand').textContent = 'Die Lösung des Lösers ist als Aufnahme behalten.';
       keepDraft();
     }
     state.lastSolve = r;
