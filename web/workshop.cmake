@@ -2,8 +2,8 @@
 # page: the level compiler, the loader that draws the level, the checker, and test flights on the
 # browser backend. werkstatt_solver.js runs in a Web Worker: the solver's search, without
 # Asyncify, which it never needs and which would slow every pass it flies.
-set(KLIV_WORKSHOP_TOOL_SOURCES level_source source_text level_check level_file tool_files code_source
-    play/replay_run)
+set(KLIV_WORKSHOP_TOOL_SOURCES level_source source_text level_check level_play_check level_file tool_files code_source
+    play/replay_run solve/steering_codes)
 list(TRANSFORM KLIV_WORKSHOP_TOOL_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/tools/)
 list(TRANSFORM KLIV_WORKSHOP_TOOL_SOURCES APPEND .cpp)
 add_library(kliv_workshop_tools STATIC ${KLIV_WORKSHOP_TOOL_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/workshop_level.cpp)
@@ -27,7 +27,7 @@ target_link_options(kliv_workshop PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576 ${KLIV_WORKSHOP_COMMON_LINK} ${KLIV_WORKSHOP_DATA}
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content/levels@/quellen")
 
-set(KLIV_WORKSHOP_SOLVER_SOURCES field_maps hints robustness search snapshot steering_codes)
+set(KLIV_WORKSHOP_SOLVER_SOURCES field_maps hints robustness search snapshot)
 list(TRANSFORM KLIV_WORKSHOP_SOLVER_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/tools/solve/)
 list(TRANSFORM KLIV_WORKSHOP_SOLVER_SOURCES APPEND .cpp)
 add_executable(kliv_workshop_solver workshop_solver.cpp worker_pool_web.cpp ${KLIV_WORKSHOP_SOLVER_SOURCES})

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "frame/pc/transfer.h"
-#include "play/collision.h"
+#include "play/colour_class.h"
 #include "tools/play/replay_run.h"
 #include "tools/solve/field_maps.h"
 #include "tools/solve/snapshot.h"
@@ -102,7 +102,7 @@ uint64_t playfieldLook(const Video& v) {
   for (int y = kLookStep / 2; y < bottom; y += kLookStep) {
     uint64_t row = 0;
     for (int x = kLookStep / 2; x < v.width; x += kLookStep)
-      row = row * 5 + static_cast<uint64_t>(classifyRimColour(pixels[y * v.width + x]));
+      row = row * 5 + static_cast<uint64_t>(colourClass(pixels[y * v.width + x]));
     h = mix(h, row);
   }
   return h;
@@ -119,7 +119,7 @@ float deadlyClearance(const Video& v, float cx, float cy, float radius) {
       const int x = static_cast<int>(std::lround(cx + (radius + d) * std::cos(a)));
       const int y = static_cast<int>(std::lround(cy + (radius + d) * std::sin(a)));
       if (x < 0 || y < 0 || x >= v.width || y >= v.height) return d - 1;
-      if (classifyRimColour(pixels[y * v.width + x]) == RimColour::Deadly) return d - 1;
+      if (colourClass(pixels[y * v.width + x]) == ColourClass::Deadly) return d - 1;
     }
   }
   return kSafeClearance;
