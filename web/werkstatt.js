@@ -161,7 +161,8 @@ const Werkstatt = (() => {
       state.goodSource = source;
       state.error = null;
       if (state.selected >= answer.records.length) state.selected = -1;
-      state.checks = engine.check(state.level);
+      // While the mouse drags, the picture follows; the checker looks once the drag ends.
+      if (!state.drag) state.checks = engine.check(state.level);
       if (state.solution && state.solution.source !== source) state.solution.stale = true;
     } else {
       state.error = answer;
@@ -169,10 +170,10 @@ const Werkstatt = (() => {
     showAll();
   }
   // A change that undo can take back.
-  function commit(source) {
+  function commit(source, before = state.source) {
     endTyping();
-    if (source === state.source && !state.drag) return;
-    state.undo.push(state.drag ? state.drag.before : state.source);
+    if (source === before) return;
+    state.undo.push(before);
     state.redo.length = 0;
     setText(source);
     load(source);
@@ -777,10 +778,11 @@ const Werkstatt = (() => {
     const d = state.drag;
     if (!d) return;
     const source = state.source;
-    if (source === d.before) { state.drag = null; showAll(); return; }
-    commit(source);
     state.drag = null;
-    if (d.what === 'new') { state.selected = -1; showAll(); }
+    if (source === d.before) { showAll(); return; }
+    // The last preview drew this very source; it goes through once more for the checker.
+    if (d.what === 'new') state.selected = -1;
+    commit(source, d.before);
   }
   function finishPolyline(closed) {
     const poly = state.poly;

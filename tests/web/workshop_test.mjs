@@ -279,6 +279,36 @@ try {
   await page.keyboard.down('Control'); await page.click('h1'); await page.keyboard.press('KeyZ'); await page.keyboard.up('Control');
   check((await t(page, 'source')) === drawn, 'undo takes the wall away again');
 
+  // ---- selecting what was drawn: move, colour, order, delete; comments, hints and RAW kept ----
+  const annotated = drawn.replace('FLD 250,300,330,380,4', 'FLD 250,300,330,380,4   # the red block')
+    .replace('EOP\n', 'EOP\n#@ via 300 150 30\nRAW "XYZ"\n');
+  await page.evaluate((text) => { const q = document.getElementById('quelle'); q.value = text; q.dispatchEvent(new Event('input')); }, annotated);
+  await page.click('h1');
+  await sleep(900);  // the typing's undo step closes
+  await tool('auswahl');
+  await drag(290, 340, 300, 330);  // the filled box, grabbed inside, 10 right and 10 up
+  const movedBox = await t(page, 'source');
+  check(movedBox === annotated.replace('FLD 250,300,330,380,4', 'FLD 260,290,340,370,4'),
+    'dragging the filled box rewrites its line only: its comment, the via hint, RAW and the rest stay');
+  await colour(12);
+  check((await t(page, 'source')).includes('FLD 260,290,340,370,12   # the red block'), 'a colour chosen for the selected record');
+  await page.$$eval('#auswahl button', (bs) => bs.find((b) => b.textContent === 'Nach vorn').click());
+  const order = (await t(page, 'source')).split('\n');
+  check(order.indexOf('CIR 450,320,30,8,0,0,100') + 1 === order.indexOf('FLD 260,290,340,370,12   # the red block'),
+    '"Nach vorn" moves the record after its neighbour');
+  await page.click('h1');
+  await page.keyboard.press('Delete');
+  check(!(await t(page, 'source')).includes('FLD 260'), 'Delete removes the selected record');
+  check((await t(page, 'checks')).some((c) => c.warning && c.text.includes('"XYZ"')), 'the RAW record is kept and the checker names it');
+  for (let i = 0; i < 5; ++i) { await page.keyboard.down('Control'); await page.keyboard.press('KeyZ'); await page.keyboard.up('Control'); }
+  check((await t(page, 'source')) === drawn, 'undo goes back through all of it');
+
+  // ---- the draft is kept in the browser ----
+  await sleep(500);
+  await page.reload();
+  await ready(page);
+  check((await t(page, 'source')) === drawn, 'after a reload the draft is back from IndexedDB');
+
   // ---- links ----
   await page.click('#teilen');
   await page.waitForFunction(() => document.getElementById('link').value.includes('#nummer='), { timeout: 5000 });
@@ -303,6 +333,11 @@ try {
   await ready(other);
   check((await other.$eval('#ablagemeldung', (e) => e.textContent)).length > 0 && (await t(other, 'source')).includes('steering'),
     'a damaged link says so and the page goes on');
+
+  const input = await other.$('#oeffnen');
+  await input.uploadFile(lvl);
+  await other.waitForFunction((text) => Werkstatt.test.source() === text, { timeout: 5000 }, drawn).catch(() => {});
+  check((await t(other, 'source')) === drawn, 'a .lvl file opens from the file field');
 
   // A shipped level with its special behaviour's guide and its via hints, for the screenshot.
   await other.select('#mitgeliefert', 'LEV_020.lvl');
