@@ -1075,6 +1075,7 @@ const Werkstatt = (() => {
   function openShipped(name) {
     const text = Module.FS.readFile('/quellen/' + name, { encoding: 'utf8' });
     setLevel(Number(name.match(/\d+/)[0]));
+    $('code').value = Module.UTF8ToString(Module._ws_shipped_code(state.level));
     $('name').value = name.replace(/\.lvl$/, '');
     replaceSource(text);
   }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "frame/pc/cp437.h"
 #include "levels/level_loader.h"
 #include "tools/code_source.h"
 #include "tools/source_text.h"
@@ -50,6 +51,12 @@ void writeCodes(int level, const std::string& code) {
 
 int lastShippedLevel() {
   return static_cast<int>(tools::decompileCodes(tools::readWholeFile(kShippedCodes), kShippedCodes).codes.size()) - 1;
+}
+
+std::string shippedCode(int level) {
+  const tools::CodeList list = tools::decompileCodes(tools::readWholeFile(kShippedCodes), kShippedCodes);
+  if (level < 0 || level >= static_cast<int>(list.codes.size())) return "";
+  return utf8FromCp437(list.codes[static_cast<std::size_t>(level)]);
 }
 
 std::string json(std::string_view text) {

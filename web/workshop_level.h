@@ -16,8 +16,9 @@ void writeFile(const std::string& path, std::string_view bytes);
 // The root's level-code list: the shipped one, lengthened with codes no one can type as far as
 // level, and code (UTF-8; one the list cannot hold counts as none) as level's own.
 void writeCodes(int level, const std::string& code);
-// The last level of the shipped code list.
+// The last level of the shipped code list, and a shipped level's code (UTF-8; "" beyond it).
 int lastShippedLevel();
+std::string shippedCode(int level);
 
 // A JSON string literal of text (UTF-8).
 std::string json(std::string_view text);

@@ -219,6 +219,7 @@ EMSCRIPTEN_KEEPALIVE const char* ws_palette() {
 }
 
 EMSCRIPTEN_KEEPALIVE int ws_last_shipped_level() { return workshop::lastShippedLevel(); }
+EMSCRIPTEN_KEEPALIVE const char* ws_shipped_code(int level) { return answer(workshop::shippedCode(level)); }
 
 // Compiles source as level number level (with that access code), writes it into the workshop's data root and draws it:
 // {"ok":true, header, records, special, beeps} or {"ok":false, "error", "line", "stage"}.
