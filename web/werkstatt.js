@@ -351,14 +351,20 @@ const Werkstatt = (() => {
     over.clearRect(0, 0, overlay.width, overlay.height);
     over.setTransform(ratio, 0, 0, ratio, 0, 0);
     const line = 1 / ratio;
-    if (state.grid) {
-      over.strokeStyle = 'rgba(255,255,255,0.12)';
+    // The grid: every 10 pixels, and at 2 × every pixel with the text grid's cells (8 × 16) over it.
+    const gridLines = (stepX, stepY, style) => {
+      over.strokeStyle = style;
       over.lineWidth = line;
       over.beginPath();
-      const step = state.zoom >= 2 ? 8 : 10;
-      for (let x = step; x < W; x += step) { over.moveTo(x, 0); over.lineTo(x, H); }
-      for (let y = step; y < H; y += step) { over.moveTo(0, y); over.lineTo(W, y); }
+      for (let x = stepX; x < W; x += stepX) { over.moveTo(x, 0); over.lineTo(x, H); }
+      for (let y = stepY; y < H; y += stepY) { over.moveTo(0, y); over.lineTo(W, y); }
       over.stroke();
+    };
+    if (state.grid && state.zoom >= 2) {
+      gridLines(1, 1, 'rgba(255,255,255,0.07)');
+      gridLines(8, 16, 'rgba(255,255,255,0.2)');
+    } else if (state.grid) {
+      gridLines(10, 10, 'rgba(255,255,255,0.12)');
     }
     // The special's fixed geometry, as its first passes draw it.
     if (state.good && state.good.special > 0) {
@@ -1009,7 +1015,6 @@ const Werkstatt = (() => {
     const level = Math.max(0, Math.min(9999, Math.round(Number(n)) || 0));
     state.level = level;
     $('nummer').value = String(level);
-    $('zumspiel').title = '';
   }
 
   async function openFile(file) {

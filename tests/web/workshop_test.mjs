@@ -253,6 +253,9 @@ try {
   check(way.length === 2 * solved.recording.length && Math.hypot(way[way.length - 2] - 580, way[way.length - 1] - 150) < 45,
     `the solution's way is drawn: a point after each recorded pass, ending at the exit (${way.slice(-2)})`);
   await page.screenshot({ path: join(outDir, 'proven.png') });
+  await page.click('#abspielen');
+  await page.waitForFunction(() => Werkstatt.test.replay() && !Werkstatt.test.busy(), { timeout: 30000, polling: 100 });
+  check((await t(page, 'replay')).outcome === 'completed', 'the solution replays in the page to the exit');
   await page.click('#lade-aufnahme');
   const log = await waitDownload('LEV_024.LOG');
   if (log && dat) {
