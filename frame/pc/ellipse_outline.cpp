@@ -216,20 +216,28 @@ ShapeKey keyOf(double rx, double ry, float start = 0, float end = 0) {
 struct OutlineEntry {
   std::vector<Offset> points;
   // For a small outline: the index of the nearest pixel for every offset of the box reaching one
-  // pixel beyond it, where the exact ends of its arcs lie.
+  // pixel beyond it, where the exact ends of its arcs lie. Filled as the offsets are asked for
+  // (kUnknown until then): a table of all of them would cost a scan of the outline for each of
+  // thousands of offsets, where a shape's arcs ask for a few.
+  static constexpr uint16_t kUnknown = 0xFFFF;
   int reachX = -1, reachY = -1;
-  std::vector<uint16_t> nearestIndex;
+  mutable std::vector<uint16_t> nearestIndex;
 
   OutlineEntry(double rx, double ry) : points(ellipseOutline(rx, ry)) {
     const int a = roundToInt(rx) + 1, b = roundToInt(ry) + 1;
     if (a > kNearestTableReach || b > kNearestTableReach) return;
     reachX = a, reachY = b;
-    nearestIndex.reserve(static_cast<std::size_t>(2 * a + 1) * (2 * b + 1));
-    for (int dy = -b; dy <= b; ++dy)
-      for (int dx = -a; dx <= a; ++dx) {
-        const Offset best = nearestOnOutline(points, {dx, dy});
-        nearestIndex.push_back(static_cast<uint16_t>(std::find(points.begin(), points.end(), best) - points.begin()));
-      }
+    nearestIndex.assign(static_cast<std::size_t>(2 * a + 1) * (2 * b + 1), kUnknown);
+  }
+  // The first pixel of the outline nearest to exact, which lies within the reach.
+  Offset nearest(Offset exact) const {
+    const std::size_t row = static_cast<std::size_t>(exact.dy + reachY) * (2 * reachX + 1);
+    uint16_t& index = nearestIndex[row + static_cast<std::size_t>(exact.dx + reachX)];
+    if (index == kUnknown) {
+      const Offset best = nearestOnOutline(points, exact);
+      index = static_cast<uint16_t>(std::find(points.begin(), points.end(), best) - points.begin());
+    }
+    return points[index];
   }
   std::size_t size() const { return points.size() + nearestIndex.size(); }
 };
@@ -412,10 +420,8 @@ std::optional<Offset> nearestWithin(double rx, double ry, Offset exact, int reac
 
 Offset nearestOnShape(const Shape& shape, Offset exact) {
   const OutlineEntry* e = shape.entry;
-  if (e && e->reachX >= 0 && std::abs(exact.dx) <= e->reachX && std::abs(exact.dy) <= e->reachY) {
-    const std::size_t row = static_cast<std::size_t>(exact.dy + e->reachY) * (2 * e->reachX + 1);
-    return e->points[e->nearestIndex[row + static_cast<std::size_t>(exact.dx + e->reachX)]];
-  }
+  if (e && e->reachX >= 0 && std::abs(exact.dx) <= e->reachX && std::abs(exact.dy) <= e->reachY)
+    return e->nearest(exact);
   return nearestOnOutline(*shape.outline, exact);
 }
 
