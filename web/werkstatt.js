@@ -56,7 +56,7 @@ const Werkstatt = (() => {
     undo: [], redo: [], typing: false, typingTimer: 0,
     tool: 'auswahl', colour: 7, selected: -1, drag: null, poly: null, mouse: null,
     palette: [], pictures: [], checks: [], solution: null, recording: null, flight: null,
-    zoom: 1, grid: false, worker: null, solving: false,
+    zoom: 1, grid: false, worker: null, solving: false, searchMemory: 0,
   };
 
   // ---- the engine ----
@@ -863,7 +863,7 @@ const Werkstatt = (() => {
       finishSolving();
       say('Der Löser ist abgebrochen: ' + (e.message || 'unbekannter Fehler') + '. Vermutlich reichte der Speicher nicht; versuchen Sie ein kleineres Budget.');
     };
-    worker.postMessage({ bytes: engine.compiled(), source, level: state.level, code: $('code').value, budget });
+    worker.postMessage({ bytes: engine.compiled(), source, level: state.level, code: $('code').value, budget, memory: state.searchMemory });
   }
   function finishSolving() {
     if (state.worker) state.worker.terminate();
@@ -885,13 +885,19 @@ const Werkstatt = (() => {
       text = 'Der Speicher reicht nicht: die Suche brauchte mehr, als der Browser gibt. Versuchen Sie ein kleineres Budget oder Zwischenziele (#@ via).';
     } else if (r.error) {
       text = `Der Löser meldet: ${r.text}`;
+    } else if (!r.solved && r.outOfMemory) {
+      text = `Der Speicher reicht nicht: die Suche hielt bei ${n(r.expanded)} Knoten an, weil der Browser ihr nicht mehr gibt ` +
+        `(${effort}). Versuchen Sie ein kleineres Budget oder Zwischenziele (#@ via). ` +
+        `Am nächsten kam ein Flug nach ${r.goalsPassed} von ${r.goals} Zwischenzielen, noch ${n(r.nearest)} Pixel Weg vom Ausgang.`;
+      state.solution = { solved: false, source };
     } else if (!r.solved) {
       text = `Keine Lösung innerhalb des Budgets von ${n(budget)} Knoten je Flugstil (${r.styles} Stile; ${effort}). ` +
         `Am nächsten kam ein Flug nach ${r.goalsPassed} von ${r.goals} Zwischenzielen, noch ${n(r.nearest)} Pixel Weg vom Ausgang.`;
       state.solution = { solved: false, source };
     } else {
       const share = ((100 * r.stillReach) / r.copies).toFixed(1).replace('.', ',');
-      text = `Lösbar: in ${n(r.passes)} Durchgängen (etwa ${(r.passes / 64).toFixed(1).replace('.', ',')} s), ` +
+      text = (r.outOfMemory ? 'Der Speicher reichte nicht für die ganze Suche, doch vorher fand sie einen Weg. ' : '') +
+        `Lösbar: in ${n(r.passes)} Durchgängen (etwa ${(r.passes / 64).toFixed(1).replace('.', ',')} s), ` +
         `die nachsichtigste von ${r.candidates} gefundenen. Robustheit: ${r.stillReach} von ${r.copies} gestörten Kopien ` +
         `(${share} %) erreichen den Ausgang. Suche: ${effort}.`;
       state.solution = { solved: true, way: r.way, source, recording: Uint8Array.from(r.recording), result: r };
@@ -1197,6 +1203,8 @@ const Werkstatt = (() => {
       recording: () => (state.recording ? Array.from(state.recording.bytes) : null),
       bubble: () => JSON.parse(Module.UTF8ToString(Module._ws_test_bubble())),
       flightText: () => Module.UTF8ToString(Module._ws_test_text()),
+      // The heap the search may hold, in MiB (0: as far as the browser lets it grow).
+      setSearchMemory: (mib) => { state.searchMemory = mib; },
       shareLink, playLink,
     },
   };

@@ -1,6 +1,7 @@
 'use strict';
 // The workshop's solver in a Web Worker: one search a worker, so that the page's "Stop" simply
-// ends the worker. Messages in: {bytes, source, level, code, budget}. Out: {type: 'ready'},
+// ends the worker. Messages in: {bytes, source, level, code, budget, memory (MiB; 0: all it
+// may)}. Out: {type: 'ready'},
 // {type: 'progress', phase, items} while it searches, {type: 'result', result} at the end.
 let job = null;
 let ready = false;
@@ -8,13 +9,13 @@ let ready = false;
 // Not "run": the module's script, loaded into this same scope, has a function of that name.
 function solveJob() {
   if (!ready || !job) return;
-  const { bytes, source, level, code, budget } = job;
+  const { bytes, source, level, code, budget, memory } = job;
   job = null;
   try {
     const at = Module._malloc(bytes.length);
     Module.HEAPU8.set(bytes, at);
-    const text = Module.ccall('ws_solve', 'string', ['number', 'number', 'string', 'number', 'string', 'number'],
-                              [at, bytes.length, source, level, code, budget]);
+    const text = Module.ccall('ws_solve', 'string', ['number', 'number', 'string', 'number', 'string', 'number', 'number'],
+                              [at, bytes.length, source, level, code, budget, memory || 0]);
     Module._free(at);
     postMessage({ type: 'result', result: JSON.parse(text) });
   } catch (e) {

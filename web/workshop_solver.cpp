@@ -30,6 +30,9 @@ using kliv::workshop::json;
 // flight was chosen by.
 constexpr uint64_t kSeed = 1;
 constexpr uint64_t kChoosingSeed = 0x5eed5eed5eedULL;
+// The heap may grow to 2 GiB (web/workshop.cmake); the search stops at this, leaving room for
+// the choice, the robustness flights and the answer.
+constexpr uint64_t kSearchMemory = uint64_t{1792} << 20;
 
 std::size_t mostRobust(const Program& p, int level, const std::vector<Solution>& candidates, WorkerPool& pool) {
   std::size_t best = 0;
@@ -68,7 +71,7 @@ std::string wayOf(const Program& prepared, int level, const std::vector<uint8_t>
   return out + "]";
 }
 
-std::string solve(const std::string& source, int level, int budget) {
+std::string solve(const std::string& source, int level, int budget, uint64_t memory) {
   const HintsRead hints = parseViaHints("LEV_" + levelText(static_cast<float>(level)) + ".lvl", source);
   if (!hints.ok()) return "{\"error\":\"hints\",\"text\":" + json(hints.error) + "}";
   auto p = std::make_unique<Program>();
@@ -76,6 +79,7 @@ std::string solve(const std::string& source, int level, int budget) {
   WorkerPool pool(1);
   SearchSettings settings;
   settings.budget = budget;
+  settings.maxMemory = memory;
   workshop::startPhase("search");
   const auto started = std::chrono::steady_clock::now();
   const SearchResult found = searchLevel(*p, level, hints.goals, settings, pool);
@@ -88,6 +92,7 @@ std::string solve(const std::string& source, int level, int budget) {
     out += std::string(i ? ",[" : "[") + std::to_string(hints.goals[i].x) + "," + std::to_string(hints.goals[i].y) +
            "," + std::to_string(hints.goals[i].radius) + "]";
   out += "]";
+  out += std::string(",\"outOfMemory\":") + (found.outOfMemory ? "true" : "false");
   if (found.candidates.empty()) {
     return out + ",\"solved\":false,\"goalsPassed\":" + std::to_string(found.goalsPassed) +
            ",\"nearest\":" + std::to_string(static_cast<int>(found.nearest)) + "}";
@@ -110,16 +115,17 @@ std::string solve(const std::string& source, int level, int budget) {
 extern "C" {
 
 // Searches the level file bytes as level number level (with that access code), with the via hints of source and a
-// budget of nodes in each style of flying. Answers a JSON text: the effort, and either the
+// budget of nodes in each style of flying, the heap held to memoryMiB (0: as far as it may grow,
+// less some room). Answers a JSON text: the effort, and either the
 // chosen recording with its passes, robustness and way, or how near the search came; on a
 // failure {"error": "memory" | "game" | "hints", "text"}.
 EMSCRIPTEN_KEEPALIVE const char* ws_solve(const char* bytes, int size, const char* source, int level, const char* code,
-                                          int budget) {
+                                          int budget, int memoryMiB) {
   try {
     workshop::prepareRoot();
     workshop::writeCodes(level, code);
     workshop::writeFile(workshop::levelFile(level), std::string_view(bytes, static_cast<std::size_t>(size)));
-    return answer(solve(source, level, budget));
+    return answer(solve(source, level, budget, memoryMiB > 0 ? uint64_t(memoryMiB) << 20 : kSearchMemory));
   } catch (const std::bad_alloc&) {
     return answer("{\"error\":\"memory\",\"text\":\"\"}");
   } catch (const RuntimeFailure& f) {

@@ -279,6 +279,15 @@ try {
   await page.waitForFunction(() => !Werkstatt.test.solving() && Werkstatt.test.lastSolve() && !Werkstatt.test.lastSolve().solved, { timeout: 60000, polling: 100 });
   check((await t(page, 'solverText')).startsWith('Keine Lösung innerhalb des Budgets von 500 Knoten'), 'with the exit walled in, a budget of 500 nodes reports no solution');
   check((await t(page, 'checks')).some((c) => c.warning && c.text.includes('no free path')), 'and the checker warns of no free path to the exit');
+  // The same search with a large budget on a heap held small: it stops with the memory's message.
+  await page.evaluate(() => Werkstatt.test.setSearchMemory(80));
+  await page.click('#budget', { clickCount: 3 });
+  await page.keyboard.type('1000000');
+  const started = Date.now();
+  await page.click('#loesbar');
+  await page.waitForFunction(() => !Werkstatt.test.solving(), { timeout: 120000, polling: 100 }).catch(() => {});
+  check((await t(page, 'solverText')).startsWith('Der Speicher reicht nicht'), `the memory running out is said plainly (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  await page.evaluate(() => Werkstatt.test.setSearchMemory(0));
   await page.keyboard.down('Control'); await page.click('h1'); await page.keyboard.press('KeyZ'); await page.keyboard.up('Control');
   check((await t(page, 'source')) === drawn, 'undo takes the wall away again');
 
