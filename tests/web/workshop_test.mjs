@@ -315,6 +315,25 @@ try {
   for (let i = 0; i < 5; ++i) { await page.keyboard.down('Control'); await page.keyboard.press('KeyZ'); await page.keyboard.up('Control'); }
   check((await t(page, 'source')) === drawn, 'undo goes back through all of it');
 
+  // ---- the other tools, each appending its record and undone again ----
+  const others = [
+    ['LIN', 10, () => drag(100, 60, 200, 90), 'LIN 100,60,200,90,10'],
+    ['BOX', 7, () => drag(120, 240, 180, 280), 'BOX 120,240,180,280,7'],
+    ['FIL', 11, () => click(300, 60), 'FIL 300,60,11,7'],
+    ['PIC', 7, () => click(400, 40), null],
+  ];
+  for (const [name, c, act, expected] of others) {
+    await tool(name);
+    await colour(c);
+    await act();
+    const picture = name === 'PIC' ? await page.$eval('#opt-bild', (e) => e.value) : '';
+    const line = expected || `PIC 400,40,"${picture}"`;
+    check((await t(page, 'source')) === drawn + line + '\n' && (await t(page, 'error')) === null, `the ${name} tool appends ${line}`);
+    await page.click('h1');
+    await page.keyboard.down('Control'); await page.keyboard.press('KeyZ'); await page.keyboard.up('Control');
+  }
+  check((await t(page, 'source')) === drawn, 'and undo takes each away');
+
   // ---- the draft is kept in the browser ----
   await sleep(500);
   await page.reload();
