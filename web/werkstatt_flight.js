@@ -94,7 +94,6 @@ const KlivPage = (() => {
   return {
     showFrame, playTone, setSound, gamepad, nextFrame, padConnected,
     takeEvent: () => events.shift(),
-    pending: () => events.length,
     clearEvents: () => { events.length = 0; },
     // A flight stands still while its tab is hidden, as the game's page does.
     paused: () => document.hidden,
