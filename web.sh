@@ -32,7 +32,7 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=Release -DKLIV_NATIVE_BUILD="$PWD/build/release" \
   -DKLIV_WEB_PAGE_DIR="$PWD/build/web" >/dev/null
 cmake --build build/web-cmake -j"$jobs"
-echo "The page is in build/web/."
+echo "The page is in build/web/ (the level workshop: build/web/werkstatt.html)."
 
 if [ "$build_only" = 1 ]; then exit 0; fi
 exec node web/serve.mjs build/web --port "$port" --host "$host"

@@ -535,7 +535,9 @@ const KlivPage = (() => {
     paused,
   };
 
-  load();
+  // After the page's other scripts (the workshop's level in the address sets up the module).
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', load);
+  else load();
   return {
     showFrame, playTone, setSound, setScaling, readStored, writeStored,
     takeEvent: () => events.shift(), clearEvents: () => { events.length = 0; }, gamepad,

@@ -10,3 +10,9 @@ add_custom_target(kliv_page_files ALL
   DEPENDS kliv_web ${CMAKE_CURRENT_SOURCE_DIR}/pack_page.mjs ${CMAKE_CURRENT_SOURCE_DIR}/sw.js
   COMMENT "Packing the page"
   VERBATIM)
+# The workshop's modules are files of the page too.
+foreach(target kliv_workshop kliv_workshop_solver)
+  if(TARGET ${target})
+    add_dependencies(kliv_page_files ${target})
+  endif()
+endforeach()
