@@ -13,6 +13,7 @@
 
 #include "frame/host/key_translator.h"
 #include "frame/host/keys.h"
+#include "frame/pc/text.h"
 
 namespace kliv {
 
@@ -136,6 +137,8 @@ class ScriptRunner {
   std::deque<KeyEvent> keys_;      // key events of the running press or type, in time order
   std::optional<std::size_t> waitingFor_;  // the command index of a wait-text in progress
   int64_t waitDeadline_ = 0;
+  std::optional<text::ShadowText> missedText_;  // the shown text when a wait-text last missed,
+  std::size_t missedFor_ = 0;                   // and which one
   bool paused_ = false;
   int64_t pauseStart_ = 0;  // the Pc's time, which stands still while paused
   int64_t pausedFor_ = 0;

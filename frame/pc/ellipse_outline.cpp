@@ -216,22 +216,22 @@ ShapeKey keyOf(double rx, double ry, float start = 0, float end = 0) {
 struct OutlineEntry {
   std::vector<Offset> points;
   // For a small outline: the index of the nearest pixel for every offset of the box reaching one
-  // pixel beyond it, where the exact ends of its arcs lie.
+  // pixel beyond it, where the exact ends of its arcs lie. Only the few cells that arcs end in
+  // are ever asked for, so each is found at its first query (kUnknown until then) and the table
+  // is sized at the first query of all: most shapes are never asked.
+  static constexpr uint16_t kUnknown = 0xFFFF;
   int reachX = -1, reachY = -1;
-  std::vector<uint16_t> nearestIndex;
+  mutable std::vector<uint16_t> nearestIndex;
 
   OutlineEntry(double rx, double ry) : points(ellipseOutline(rx, ry)) {
     const int a = roundToInt(rx) + 1, b = roundToInt(ry) + 1;
     if (a > kNearestTableReach || b > kNearestTableReach) return;
     reachX = a, reachY = b;
-    nearestIndex.reserve(static_cast<std::size_t>(2 * a + 1) * (2 * b + 1));
-    for (int dy = -b; dy <= b; ++dy)
-      for (int dx = -a; dx <= a; ++dx) {
-        const Offset best = nearestOnOutline(points, {dx, dy});
-        nearestIndex.push_back(static_cast<uint16_t>(std::find(points.begin(), points.end(), best) - points.begin()));
-      }
   }
-  std::size_t size() const { return points.size() + nearestIndex.size(); }
+  std::size_t tableCells() const { return static_cast<std::size_t>(2 * reachX + 1) * (2 * reachY + 1); }
+  // Only the outline counts towards the bound of what is kept: the table's size is bounded by
+  // kNearestTableReach, so that a circle of any size the game draws is built once.
+  std::size_t size() const { return points.size(); }
 };
 
 namespace {
@@ -341,16 +341,25 @@ std::vector<uint32_t> arcMembers(const std::vector<Offset>& outline, double rx, 
   return in;
 }
 
-Offset nearestOnOutline(const std::vector<Offset>& outline, Offset exact) {
-  Offset best = exact;
+namespace {
+// The index of nearestOnOutline's answer, the outline's size for an empty outline.
+std::size_t nearestIndexOnOutline(const std::vector<Offset>& outline, Offset exact) {
+  std::size_t best = outline.size();
   long bestDistance = -1;
-  for (const Offset& p : outline) {
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const Offset& p = outline[i];
     const long d = static_cast<long>(p.dx - exact.dx) * (p.dx - exact.dx) +
                    static_cast<long>(p.dy - exact.dy) * (p.dy - exact.dy);
-    if (bestDistance < 0 || d < bestDistance) best = p, bestDistance = d;
+    if (bestDistance < 0 || d < bestDistance) best = i, bestDistance = d;
   }
   drawWork().pixelsVisited += outline.size();
   return best;
+}
+}  // namespace
+
+Offset nearestOnOutline(const std::vector<Offset>& outline, Offset exact) {
+  const std::size_t i = nearestIndexOnOutline(outline, exact);
+  return i < outline.size() ? outline[i] : exact;
 }
 
 bool walkedWhole(double rx, double ry) {
@@ -412,9 +421,16 @@ std::optional<Offset> nearestWithin(double rx, double ry, Offset exact, int reac
 
 Offset nearestOnShape(const Shape& shape, Offset exact) {
   const OutlineEntry* e = shape.entry;
-  if (e && e->reachX >= 0 && std::abs(exact.dx) <= e->reachX && std::abs(exact.dy) <= e->reachY) {
+  if (e && e->reachX >= 0 && !e->points.empty() && std::abs(exact.dx) <= e->reachX &&
+      std::abs(exact.dy) <= e->reachY) {
+    if (e->nearestIndex.empty()) {
+      e->nearestIndex.assign(e->tableCells(), OutlineEntry::kUnknown);
+      memo().keptPixels += e->nearestIndex.size();
+    }
     const std::size_t row = static_cast<std::size_t>(exact.dy + e->reachY) * (2 * e->reachX + 1);
-    return e->points[e->nearestIndex[row + static_cast<std::size_t>(exact.dx + e->reachX)]];
+    uint16_t& index = e->nearestIndex[row + static_cast<std::size_t>(exact.dx + e->reachX)];
+    if (index == OutlineEntry::kUnknown) index = static_cast<uint16_t>(nearestIndexOnOutline(e->points, exact));
+    return e->points[index];
   }
   return nearestOnOutline(*shape.outline, exact);
 }

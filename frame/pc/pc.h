@@ -142,6 +142,10 @@ class Pc {
 
  private:
   void charge(int64_t fixed, int64_t perUnit, int64_t units);
+  double secondsSinceMidnightAt(int64_t at) const;
+  int clockSecondAt(int64_t at) const;  // the whole second timeText shows at that time
+  // The calibration's counting loop: steps until a clock read shows another second.
+  int64_t stepsWhileClockShows(int second);
   void syncWithHost();
 
   uint64_t rngState_ = 0x853c49e6748fea9bULL;
