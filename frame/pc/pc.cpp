@@ -190,6 +190,17 @@ std::string Pc::readKey() {
   return keyboard.take();
 }
 
+std::string Pc::waitForKey() {
+  const int64_t poll = std::max<int64_t>(0, costs.keyPoll);
+  for (;;) {
+    // Keys reach the buffer only when the host syncs: the empty polls before its next sync are
+    // counted from the clock, as many as a thousand times the speed makes of them.
+    if (poll > 0 && !keyboard.waiting() && now < nextSync) now += (nextSync - now - 1) / poll * poll;
+    std::string key = readKey();
+    if (!key.empty()) return key;
+  }
+}
+
 int Pc::readScanCode() {
   spend(costs.scanRead);
   return keyboard.latestScan;
@@ -198,7 +209,11 @@ int Pc::readScanCode() {
 void Pc::flushKeyboard() {
   keyboard.release();  // it waits for a release code: held events must arrive
   int scanCode;
+  const int64_t period = std::max<int64_t>(0, costs.scanRead) + std::max<int64_t>(0, costs.keyPoll);
   do {
+    // As in waitForKey: until the host's next sync a held key stays held and the buffer empty.
+    if (period > 0 && keyboard.latestScan < 100 && !keyboard.waiting() && now < nextSync)
+      now += (nextSync - now - 1) / period * period;
     scanCode = readScanCode();
     readKey();
   } while (scanCode < 100);

@@ -75,6 +75,8 @@ class Pc {
 
   // ---- keyboard ----
   std::string readKey();
+  // readKey until it gives a key.
+  std::string waitForKey();
   int readScanCode();
   void flushKeyboard();
 
