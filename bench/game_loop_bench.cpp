@@ -12,12 +12,13 @@
 #include <memory>
 #include <vector>
 
-#include "frame/control.h"
 #include "frame/pc/ellipse_outline.h"
 #include "frame/pc/files.h"
 #include "frame/pc/transfer.h"
-#include "frame/program.h"
-#include "frame/startup.h"
+#include "frame/program/control.h"
+#include "frame/program/program.h"
+#include "frame/program/startup.h"
+#include "mains/kliv_entries.h"
 
 namespace kliv {
 namespace {
@@ -31,6 +32,7 @@ std::filesystem::path dataRoot() {
 std::unique_ptr<Program> attemptAtFirstPass() {
   auto p = std::make_unique<Program>();
   p->pc.files.root = dataRoot();
+  p->entries = &klivEntries();
   prepareWithoutStartup(*p);
   enterReplay(*p, 0);
   if (runKliv(*p, Entry::LevelStartFull, RunStop::attempt(0)).end != RunEnd::Passes) return nullptr;

@@ -1,7 +1,7 @@
 #include "frontend/cheat_mode.h"
 
 #include "frame/pc/transfer.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "frontend/main_menu.h"
 #include "play/float_loop.h"
 

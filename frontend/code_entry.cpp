@@ -1,8 +1,8 @@
 #include "frontend/code_entry.h"
 
 #include "frame/pc/cp437.h"
-#include "frame/program.h"
-#include "frontend/key_input.h"
+#include "frame/program/key_input.h"
+#include "frame/program/program.h"
 #include "frontend/main_menu.h"
 #include "play/bubble.h"
 

@@ -1,7 +1,7 @@
 #include "frontend/intro.h"
 
 #include "frame/pc/cp437.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "frontend/colour_ramps.h"
 #include "frontend/main_menu.h"
 #include "levels/picture.h"

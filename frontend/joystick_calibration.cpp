@@ -1,8 +1,8 @@
 #include "frontend/joystick_calibration.h"
 
-#include "frame/control.h"
 #include "frame/pc/cp437.h"
-#include "frame/program.h"
+#include "frame/program/control.h"
+#include "frame/program/program.h"
 
 namespace kliv {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "frame/datafiles/fields_reader.h"
 #include "frame/pc/numbers.h"
 #include "frame/pc/transfer.h"
-#include "frame/program.h"
-#include "frame/datafiles/fields_reader.h"
+#include "frame/program/program.h"
 
 namespace kliv {
 

@@ -2,14 +2,14 @@
 
 #include <string_view>
 
-#include "frame/control.h"
 #include "frame/pc/cp437.h"
 #include "frame/pc/transfer.h"
-#include "frame/program.h"
+#include "frame/program/control.h"
+#include "frame/program/key_input.h"
+#include "frame/program/program.h"
 #include "frontend/cheat_mode.h"
 #include "frontend/code_entry.h"
 #include "frontend/colour_ramps.h"
-#include "frontend/key_input.h"
 #include "levels/level_loader.h"
 #include "play/bubble.h"
 #include "play/bubble_look.h"

@@ -1,6 +1,6 @@
 #include "levels/busy_indicator.h"
 
-#include "frame/program.h"
+#include "frame/program/program.h"
 
 namespace kliv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "frame/pc/numbers.h"
 #include "frame/pc/transfer.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "play/bubble_look.h"
 
 namespace kliv {

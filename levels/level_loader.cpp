@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "frame/datafiles/fields_reader.h"
 #include "frame/pc/numbers.h"
 #include "frame/pc/transfer.h"
-#include "frame/program.h"
-#include "frame/datafiles/fields_reader.h"
+#include "frame/program/program.h"
 #include "levels/busy_indicator.h"
 #include "levels/picture.h"
 

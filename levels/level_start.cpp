@@ -1,7 +1,7 @@
 #include "levels/level_start.h"
 
-#include "frame/control.h"
-#include "frame/program.h"
+#include "frame/program/control.h"
+#include "frame/program/program.h"
 #include "levels/picture.h"
 #include "play/bubble.h"
 #include "play/keypad_indicator.h"

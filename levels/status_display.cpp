@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "frame/pc/cp437.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "levels/level_intro_page.h"
 #include "levels/level_loader.h"
 #include "levels/level_start.h"

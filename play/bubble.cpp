@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "frame/pc/unfinished_picture.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "play/bubble_look.h"
 #include "play/collision.h"
 

@@ -4,7 +4,7 @@
 
 #include "frame/pc/numbers.h"
 #include "frame/pc/unfinished_picture.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "play/bubble.h"
 #include "play/bubble_look.h"
 #include "play/outcomes.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "play/float_loop.h"
 
 namespace kliv {

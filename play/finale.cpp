@@ -4,8 +4,8 @@
 #include <string>
 
 #include "closing/launch_token.h"
-#include "frame/control.h"
-#include "frame/program.h"
+#include "frame/program/control.h"
+#include "frame/program/program.h"
 #include "play/exit_portal.h"
 #include "play/outcomes.h"
 

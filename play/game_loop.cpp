@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "play/bubble.h"
 #include "play/outcomes.h"
 #include "play/sign.h"

@@ -1,10 +1,10 @@
 // The last life is gone: the bubble falls into a jar, the lid closes, and it sinks onto a fire.
-#include "frame/control.h"
-#include "frame/program.h"
+#include "frame/program/control.h"
+#include "frame/program/program.h"
 #include "levels/level_start.h"
 #include "play/bubble.h"
-#include "play/outcomes.h"
 #include "play/bubble_look.h"
+#include "play/outcomes.h"
 
 namespace kliv {
 namespace {

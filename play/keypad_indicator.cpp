@@ -2,7 +2,7 @@
 
 #include "frame/pc/keyboard.h"
 #include "frame/pc/numbers.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
 
 namespace kliv {
 namespace {

@@ -1,8 +1,8 @@
 #include "play/outcomes.h"
 
-#include "frame/control.h"
 #include "frame/pc/unfinished_picture.h"
-#include "frame/program.h"
+#include "frame/program/control.h"
+#include "frame/program/program.h"
 #include "levels/status_band.h"
 #include "play/bubble.h"
 #include "play/bubble_look.h"

@@ -1,5 +1,5 @@
 // The game palette fade of exit_portal.h.
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "play/exit_portal.h"
 #include "play/float_loop.h"
 #include "play/game_palette.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "frame/program.h"
+#include "frame/program/program.h"
 
 namespace kliv {
 

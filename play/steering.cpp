@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "frame/control.h"
 #include "frame/pc/keyboard.h"
 #include "frame/pc/numbers.h"
-#include "frame/program.h"
+#include "frame/program/control.h"
+#include "frame/program/program.h"
 #include "play/keypad_indicator.h"
 #include "play/outcomes.h"
 #include "play/sign.h"

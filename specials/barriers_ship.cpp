@@ -6,9 +6,9 @@
 // Then the behaviour ends and the pass starts afresh, so the level plays on without barriers.
 #include <cmath>
 
-#include "frame/control.h"
 #include "frame/pc/numbers.h"
-#include "frame/program.h"
+#include "frame/program/control.h"
+#include "frame/program/program.h"
 #include "levels/picture.h"
 #include "play/float_loop.h"
 #include "play/game_loop.h"

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "frame/pc/numbers.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "specials/behaviours.h"
 
 namespace kliv {

@@ -9,7 +9,7 @@
 #include <cstddef>
 
 #include "frame/pc/numbers.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "play/collision.h"
 #include "play/sign.h"
 #include "specials/behaviours.h"

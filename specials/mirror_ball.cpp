@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "frame/pc/numbers.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "play/float_loop.h"
 #include "play/outcomes.h"
 #include "specials/behaviours.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "frame/pc/numbers.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "play/collision.h"
 #include "specials/behaviours.h"
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "frame/pc/unfinished_picture.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "play/bubble.h"
 #include "play/bubble_look.h"
 #include "specials/behaviours.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "play/sign.h"
 #include "specials/behaviours.h"
 

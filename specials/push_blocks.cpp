@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "frame/pc/numbers.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "play/sign.h"
 #include "specials/behaviours.h"
 

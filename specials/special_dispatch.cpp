@@ -5,7 +5,7 @@
 
 #include "frame/pc/numbers.h"
 #include "frame/pc/transfer.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "specials/behaviours.h"
 
 namespace kliv {

@@ -5,27 +5,17 @@
 #include <cmath>
 #include <vector>
 
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "play/bubble.h"
+#include "tests/play_scene.h"
 #include "tests/test_host.h"
 
 namespace kliv {
 namespace {
 
-struct Scene {
-  Program p;
-  GameState& g = p.state;
-
-  Scene() {
-    p.pc.setMode(DisplayMode::High640x480);
-    g.sizeFactor = 1;
-    g.bubbleX = 100;
-    g.bubbleY = 100;
-    g.timeLeft = 50;
-    bubbleDrawing(p);
-  }
-  std::vector<uint8_t> screen() const { return p.pc.video.pages[0]; }
-  int pixel(int x, int y) const { return p.pc.video.pages[0][static_cast<std::size_t>(y) * 640 + x]; }
+struct Scene : testing::PlayScene {
+  Scene() : PlayScene(100, 100) { g.timeLeft = 50; }
+  int pixel(int x, int y) const { return at(x, y); }
   // Pixels of colour 1 or 2 farther than `beyond` from (cx, cy).
   int bubblePixelsOutside(float cx, float cy, float beyond) const {
     int n = 0;

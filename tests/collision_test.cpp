@@ -5,29 +5,20 @@
 #include <cmath>
 #include <vector>
 
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "play/bubble.h"
 #include "play/collision.h"
 #include "play/rim_rows.h"
+#include "tests/play_scene.h"
 
 namespace kliv {
 namespace {
 
 constexpr float kWall = 7, kFragile = 8, kDeadly = 4, kGoal = 15;
 
-struct Scene {
-  Program p;
-  GameState& g = p.state;
-
-  Scene() {
-    p.pc.setMode(DisplayMode::High640x480);
-    g.sizeFactor = 1;
-    g.reboundFactor = 0.5f;
-    g.bubbleX = 100;
-    g.bubbleY = 100;
-    bubbleDrawing(p);  // drawn at (100, 100) with radius 10; its own colours are free
-  }
-  void box(float x1, float y1, float x2, float y2, float colour) { p.pc.line(x1, y1, x2, y2, colour, 2); }
+// The bubble drawn at (100, 100) with radius 10; its own colours are free.
+struct Scene : testing::PlayScene {
+  Scene() : PlayScene(100, 100) { g.reboundFactor = 0.5f; }
   // Every pixel at distance >= d from the centre, within a window around it, takes colour.
   void outsideOf(float d, float colour) {
     for (int y = 70; y <= 130; ++y)
@@ -41,7 +32,6 @@ struct Scene {
     g.bubbleX = g.lastDrawnX + vx;
     g.bubbleY = g.lastDrawnY + vy;
   }
-  std::vector<uint8_t> screen() const { return p.pc.video.pages[0]; }
   // Pixels of the bubble's colours that are not part of its drawing at the centre.
   int strayBubblePixels() const {
     const float cx = std::nearbyint(g.bubbleX), cy = std::nearbyint(g.bubbleY);

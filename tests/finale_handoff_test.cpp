@@ -5,11 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frame/control.h"
-#include "frame/host/options.h"
-#include "frame/program.h"
+#include "frame/program/control.h"
+#include "frame/program/program.h"
 #include "frontend/level_codes.h"
+#include "host/options.h"
 #include "levels/level_loader.h"
+#include "mains/kliv_entries.h"
 #include "play/outcomes.h"
 
 namespace kliv {
@@ -42,6 +43,7 @@ TEST(Finale, StartsPloppOnTheSameScriptAndReturnsToTheIntro) {
   options.programName = "kliv";
   std::unique_ptr<Host> host = makeHost(options, p->pc);
 
+  p->entries = &klivEntries();
   // The last level was completed: its picture is on the screen behind a black palette.
   GameState& g = p->state;
   g.delayCount = 3000;

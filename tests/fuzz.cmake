@@ -19,7 +19,7 @@ if(KLIV_FUZZ)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     set(KLIV_FUZZ_ENGINE ON)
     # Coverage feedback from the code under test, not only from the harness.
-    foreach(lib kliv_shared kliv_game kliv_host kliv_tools)
+    foreach(lib kliv_shared kliv_game kliv_entries kliv_host kliv_tools)
       target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
     endforeach()
     target_link_options(kliv_shared INTERFACE -fsanitize=address,undefined)

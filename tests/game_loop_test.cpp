@@ -5,9 +5,9 @@
 #include <cmath>
 #include <optional>
 
-#include "frame/control.h"
 #include "frame/pc/transfer.h"
-#include "frame/program.h"
+#include "frame/program/control.h"
+#include "frame/program/program.h"
 #include "play/bubble.h"
 #include "play/game_loop.h"
 #include "tests/play_scene.h"

@@ -2,8 +2,8 @@
 // bytes of the fifth prompt; the button must be up (and stay up) before a prompt samples.
 #include <gtest/gtest.h>
 
-#include "frame/control.h"
-#include "frame/program.h"
+#include "frame/program/control.h"
+#include "frame/program/program.h"
 #include "frontend/joystick_calibration.h"
 #include "test_host.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/key_table.h"
-#include "frame/host/key_translator.h"
-#include "frame/host/keys.h"
 #include "frame/pc/keyboard.h"
+#include "host/key_table.h"
+#include "host/key_translator.h"
+#include "host/keys.h"
 
 namespace kliv {
 namespace {

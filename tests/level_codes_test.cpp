@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/pc/transfer.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "frontend/level_codes.h"
 #include "tests/data_root.h"
 

@@ -5,7 +5,7 @@
 
 #include "frame/pc/text.h"
 #include "frame/pc/transfer.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "levels/level_loader.h"
 #include "levels/picture.h"
 #include "tests/data_root.h"

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "frame/control.h"
 #include "frame/pc/text.h"
 #include "frame/pc/transfer.h"
-#include "frame/program.h"
+#include "frame/program/control.h"
+#include "frame/program/program.h"
 #include "levels/level_start.h"
 #include "levels/picture.h"
 #include "play/exit_portal.h"

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "closing/launch_token.h"
-#include "frame/control.h"
-#include "frame/program.h"
+#include "frame/program/control.h"
+#include "frame/program/program.h"
 #include "play/bubble.h"
 #include "play/game_loop.h"
 #include "play/outcomes.h"

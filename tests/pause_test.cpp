@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "frame/control.h"
-#include "frame/host/headless.h"
-#include "frame/host/pause_sign.h"
-#include "frame/host/script.h"
 #include "frame/pc/numbers.h"
 #include "frame/pc/present.h"
+#include "frame/program/control.h"
+#include "host/headless.h"
+#include "host/pause_sign.h"
+#include "host/script.h"
+#include "mains/kliv_entries.h"
 #include "tools/play/replay_run.h"
 
 namespace kliv {
@@ -70,6 +71,7 @@ Flown fly(const std::string& scriptText) {
   if (!script) return {};
   auto p = std::make_unique<Program>();
   p->pc.files.root = kShippedData;
+  p->entries = &klivEntries();
   Watch watch;
   p->observer = &watch;
   HeadlessSetup setup;

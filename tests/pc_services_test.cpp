@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "frame/pc/pc.h"
-#include "frame/program.h"
 #include "frame/pc/transfer.h"
+#include "frame/program/program.h"
 #include "tests/test_host.h"
 
 namespace kliv {

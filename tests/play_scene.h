@@ -1,11 +1,14 @@
-// The common start of the play tests: a bubble of radius 10 drawn in the middle of an empty
-// 640 x 480 screen, three lives, no steering device, and a record of how the attempt ended.
+// The common start of the play tests: a bubble of radius 10 drawn in an empty 640 x 480 screen
+// (in its middle unless a test says where), three lives, no steering device, and a record of how
+// the attempt ended.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
-#include "frame/control.h"
-#include "frame/program.h"
+#include "frame/program/control.h"
+#include "frame/program/program.h"
 #include "play/bubble.h"
 
 namespace kliv::testing {
@@ -30,19 +33,23 @@ struct PlayScene {
   GameState& g = p.state;
   OutcomeLog seen;
 
-  PlayScene() {
+  // The bubble drawn at (x, y).
+  explicit PlayScene(float x = 320, float y = 240) {
     p.observer = &seen;
     p.pc.setMode(DisplayMode::High640x480);
     g.delayCount = 5000;
     g.inputMode = 0;
     g.lives = 3;
     g.sizeFactor = 1;
-    g.bubbleX = 320;
-    g.bubbleY = 240;
+    g.bubbleX = x;
+    g.bubbleY = y;
     bubbleDrawing(p);
   }
+  PlayScene(const PlayScene&) = delete;  // the observer points into this scene
+  PlayScene& operator=(const PlayScene&) = delete;
   std::optional<Entry> jumpOf(void (*routine)(Program&)) { return testing::jumpOf(p, routine); }
   int at(int x, int y) const { return p.pc.video.pages[0][static_cast<std::size_t>(y) * 640 + x]; }
+  std::vector<uint8_t> screen() const { return p.pc.video.pages[0]; }
   // The bubble erased and drawn again at (x, y).
   void moveBubble(float x, float y) {
     eraseBubble(p);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame/pc/host.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "play/exit_portal.h"
 #include "play/float_loop.h"
 #include "play/game_palette.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "play/ready_prompt.h"
 #include "tests/test_host.h"
 

@@ -14,9 +14,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "frame/control.h"
 #include "frame/pc/text.h"
-#include "frame/startup.h"
+#include "frame/program/control.h"
+#include "frame/program/startup.h"
 #include "levels/picture.h"
 #include "tests/data_root.h"
 #include "tools/play/replay_run.h"

@@ -11,13 +11,13 @@
 #include <sstream>
 #include <vector>
 
-#include "frame/host/handoff.h"
-#include "frame/host/headless.h"
-#include "frame/host/options.h"
-#include "frame/host/script.h"
-#include "frame/host/spawn.h"
 #include "frame/pc/pc.h"
 #include "frame/pc/transfer.h"
+#include "host/handoff.h"
+#include "host/headless.h"
+#include "host/options.h"
+#include "host/script.h"
+#include "host/spawn.h"
 
 namespace kliv {
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/options.h"
-#include "frame/host/settings.h"
 #include "frame/pc/costs.h"
 #include "frame/pc/pc.h"
+#include "host/options.h"
+#include "host/settings.h"
 
 namespace kliv {
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "tools/play/replay_run.h"
 #include "tools/solve/hints.h"
 #include "tools/solve/snapshot.h"

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "frame/control.h"
+#include "frame/program/control.h"
 #include "specials/behaviours.h"
 #include "tests/play_scene.h"
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "frame/control.h"
+#include "frame/program/control.h"
 #include "levels/level_start.h"
 #include "specials/behaviours.h"
 #include "tests/play_scene.h"

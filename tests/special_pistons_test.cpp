@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/control.h"
+#include "frame/program/control.h"
 #include "play/game_loop.h"
 #include "specials/behaviours.h"
 #include "tests/play_scene.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/pc/files.h"
-#include "frame/pc/pc.h"
-#include "frame/program.h"
 #include "frame/datafiles/fields_codec.h"
 #include "frame/datafiles/fields_reader.h"
+#include "frame/pc/files.h"
+#include "frame/pc/pc.h"
+#include "frame/program/program.h"
 #include "frontend/level_codes.h"
 #include "levels/picture.h"
 #include "tools/code_source.h"

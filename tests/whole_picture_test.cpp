@@ -8,10 +8,10 @@
 #include <functional>
 #include <vector>
 
-#include "frame/host/bubble_check.h"
 #include "frame/pc/host.h"
 #include "frame/pc/unfinished_picture.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
+#include "host/bubble_check.h"
 #include "play/bubble.h"
 #include "play/bubble_look.h"
 #include "play/game_loop.h"

@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "frame/control.h"
-#include "frame/error_stop.h"
-#include "frame/host/options.h"
 #include "frame/pc/numbers.h"
 #include "frame/pc/transfer.h"
-#include "frame/program.h"
-#include "frame/startup.h"
+#include "frame/program/control.h"
+#include "frame/program/error_stop.h"
+#include "frame/program/program.h"
+#include "frame/program/startup.h"
+#include "host/options.h"
 #include "levels/level_loader.h"
+#include "mains/kliv_entries.h"
 #include "tools/tool_args.h"
 
 namespace {
@@ -99,6 +100,7 @@ static int runTool(int argc, char** argv) {
   if (!level || !(device.empty() || device == "gamepad")) return usage.wrongShowingUsage();
   auto program = std::make_unique<kliv::Program>();
   kliv::Program& p = *program;
+  p.entries = &kliv::klivEntries();
   try {
     std::unique_ptr<kliv::Host> host = kliv::makeHost(*options, p.pc);
     Recorder recorder(fs::current_path() / ("LEV_" + kliv::levelText(static_cast<float>(*level)) + ".LOG"));

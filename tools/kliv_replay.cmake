@@ -5,7 +5,7 @@ set(KLIV_PLAY_TOOL_SOURCES pilot play_tool replay_run)
 list(TRANSFORM KLIV_PLAY_TOOL_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/play/)
 list(TRANSFORM KLIV_PLAY_TOOL_SOURCES APPEND .cpp)
 add_library(kliv_play_tools STATIC ${KLIV_PLAY_TOOL_SOURCES})
-target_link_libraries(kliv_play_tools PUBLIC kliv_game)
+target_link_libraries(kliv_play_tools PUBLIC kliv_entries)
 
 add_executable(kliv-replay ${CMAKE_CURRENT_SOURCE_DIR}/kliv_replay_main.cpp)
 target_link_libraries(kliv-replay PRIVATE kliv_play_tools kliv_tool_args)
@@ -26,7 +26,7 @@ set_target_properties(kliv-solve PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_B
 
 # kliv-record: a level played by a person in the window, written as its solution recording.
 add_executable(kliv-record ${CMAKE_CURRENT_SOURCE_DIR}/kliv_record_main.cpp)
-target_link_libraries(kliv-record PRIVATE kliv_game kliv_host kliv_tool_args)
+target_link_libraries(kliv-record PRIVATE kliv_entries kliv_host kliv_tool_args)
 set_target_properties(kliv-record PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 # The play tools are for level makers too; installed, they find the data as kliv does.
 install(TARGETS kliv-replay kliv-solve kliv-record RUNTIME DESTINATION bin)

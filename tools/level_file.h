@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "frame/program.h"
+#include "frame/program/program.h"
 
 namespace kliv::tools {
 

@@ -5,8 +5,8 @@
 #include <exception>
 #include <iostream>
 
-#include "frame/host/options.h"
 #include "frame/pc/transfer.h"
+#include "host/options.h"
 
 namespace kliv::tools {
 

@@ -6,10 +6,10 @@
 #include <iostream>
 #include <string>
 
-#include "frame/host/options.h"
 #include "frame/pc/cp437.h"
 #include "frame/pc/pc.h"
 #include "frame/pc/transfer.h"
+#include "host/program_main.h"
 
 namespace {
 
@@ -64,25 +64,12 @@ int run(kliv::Pc& pc, const std::string& tail) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string error;
-  std::optional<kliv::HostOptions> options = kliv::parseHostOptions(argc, argv, error);
-  if (!options) {
-    std::cerr << "kliv-window-demo: " << error << "\n";
-    return 2;
-  }
-  if (options->help) {
-    std::cout << "Usage: kliv-window-demo [OPTION]...\nShows the keys the window reads.\n\n"
-              << kliv::hostOptionsHelp();
-    return 0;
-  }
-  auto pc = std::make_unique<kliv::Pc>();
-  try {
-    std::unique_ptr<kliv::Host> host = kliv::makeHost(*options, *pc);
-    return run(*pc, options->commandTail);
-  } catch (const kliv::ProgramEnd& end) {
-    return end.status;
-  } catch (const kliv::RuntimeFailure& failure) {
-    std::cerr << "kliv-window-demo: " << failure.cause << "\n";
-    return 1;
-  }
+  const kliv::ProgramMain demo{.name = "kliv-window-demo",
+                               .usage = "Usage: kliv-window-demo [OPTION]...\nShows the keys the window reads.\n",
+                               .hasVersion = false};
+  return kliv::programMain(demo, argc, argv, [](kliv::HostOptions& options) {
+    auto pc = std::make_unique<kliv::Pc>();
+    std::unique_ptr<kliv::Host> host = kliv::makeHost(options, *pc);
+    return run(*pc, options.commandTail);
+  });
 }

@@ -1,6 +1,6 @@
 'use strict';
 // The page around the kliv module: it owns the canvas, the keyboard and gamepad, the sound and
-// the pause, and the module's browser backend (frame/host/web_page.cpp) calls the methods of
+// the pause, and the module's browser backend (host/web_page.cpp) calls the methods of
 // KlivPage. The test hooks at the end are how the page's tests read the game.
 const KlivPage = (() => {
   const stage = document.getElementById('stage');

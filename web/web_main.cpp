@@ -14,16 +14,17 @@
 
 #include "closing/plopp_state.h"
 #include "closing/run_plopp.h"
-#include "frame/control.h"
-#include "frame/host/options.h"
-#include "frame/host/web_host.h"
 #include "frame/pc/cp437.h"
 #include "frame/pc/text.h"
 #include "frame/pc/transfer.h"
-#include "frame/program.h"
-#include "frame/startup.h"
+#include "frame/program/control.h"
+#include "frame/program/program.h"
+#include "frame/program/startup.h"
 #include "frontend/level_codes.h"
+#include "host/options.h"
+#include "host/web_host.h"
 #include "levels/level_loader.h"
+#include "mains/kliv_entries.h"
 #include "play/outcomes.h"
 #include "tools/play/replay_run.h"
 
@@ -109,6 +110,7 @@ EMSCRIPTEN_KEEPALIVE double kliv_test_pass_rate(int level, double seconds) {
   using Clock = std::chrono::steady_clock;
   auto start = std::make_unique<kliv::Program>();
   start->pc.files.root = kDataRoot;
+  start->entries = &kliv::klivEntries();
   kliv::prepareWithoutStartup(*start);
   kliv::enterReplay(*start, level);
   if (kliv::runKliv(*start, kliv::Entry::LevelStartFull, kliv::RunStop::attempt(0)).end != kliv::RunEnd::Passes)
@@ -166,6 +168,7 @@ int main(int argc, char** argv) {
   options->programName = "kliv";  // not the module's stand-in for argv[0]
   // The program object is large (screen pages); keep it off the stack.
   auto program = std::make_unique<kliv::Program>();
+  program->entries = &kliv::klivEntries();
   int status = 0;
   try {
     std::unique_ptr<kliv::Host> host = kliv::makeWebHost(*options, program->pc, {{"plopp", runPloppInPage}});

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "frame/host/handoff.h"
+#include "host/handoff.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

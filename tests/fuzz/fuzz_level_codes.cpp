@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "frame/pc/transfer.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "frontend/level_codes.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "frame/pc/transfer.h"
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "levels/level_loader.h"
 #include "levels/picture.h"
 #include "tests/fuzz/fuzz_support.h"

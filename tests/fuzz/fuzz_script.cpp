@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/host/script.h"
 #include "frame/pc/pc.h"
+#include "host/script.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frame/host/screenshot.h"
-#include "frame/host/window_input.h"
 #include "frame/pc/pc.h"
 #include "frame/pc/present.h"
+#include "host/screenshot.h"
+#include "host/window_input.h"
 
 namespace kliv {
 namespace {

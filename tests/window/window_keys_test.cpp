@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "frame/host/key_translator.h"
-#include "frame/host/keys.h"
-#include "frame/host/window_keymap.h"
 #include "frame/pc/keyboard.h"
+#include "host/key_translator.h"
+#include "host/keys.h"
+#include "host/window_keymap.h"
 
 namespace kliv {
 namespace {

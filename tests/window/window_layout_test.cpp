@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "frame/host/window_layout.h"
+#include "host/window_layout.h"
 
 namespace kliv {
 namespace {

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "frame/host/window_tone_synth.h"
+#include "host/window_tone_synth.h"
 
 namespace kliv {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/program.h"
+#include "frame/program/program.h"
 
 namespace kliv::tools {
 

@@ -1,8 +1,9 @@
 #include "tools/play/replay_run.h"
 
-#include "frame/control.h"
 #include "frame/pc/transfer.h"
-#include "frame/startup.h"
+#include "frame/program/control.h"
+#include "frame/program/startup.h"
+#include "mains/kliv_entries.h"
 
 namespace kliv::tools {
 namespace {
@@ -63,6 +64,7 @@ void prepareProgram(Program& p, const std::filesystem::path& root) {
   p.pc.files.root = root;
   p.pc.host = nullptr;
   p.pc.nextSync = INT64_MAX;
+  p.entries = &klivEntries();
   prepareWithoutStartup(p);
 }
 

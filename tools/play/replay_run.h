@@ -1,5 +1,5 @@
 // Playing a level headless the way a replay does, for the replay runner, the solver and tests,
-// through the game's own trampoline with a stop condition (frame/control.h). The Pc has no host:
+// through the game's own trampoline with a stop condition (frame/program/control.h). The Pc has no host:
 // the virtual clock runs on without ever waiting.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/program.h"
+#include "frame/program/program.h"
 
 namespace kliv::tools {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "tools/solve/hints.h"
 
 namespace kliv::tools {

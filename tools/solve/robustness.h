@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "tools/solve/worker_pool.h"
 
 namespace kliv::tools {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "frame/program.h"
+#include "frame/program/program.h"
 #include "tools/solve/hints.h"
 #include "tools/solve/steering_codes.h"
 #include "tools/solve/worker_pool.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/program.h"
+#include "frame/program/program.h"
 
 namespace kliv::tools {
 

@@ -1,0 +1,296 @@
+// The window backend: paces the virtual clock to the wall clock by sleeping, pumps input and
+// presents the screen at the display's refresh, and runs the other program in our place.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+
+#include "frame/pc/pc.h"
+#include "frame/pc/transfer.h"
+#include "host/blink.h"
+#include "host/frame_log.h"
+#include "host/screenshot.h"
+#include "host/script.h"
+#include "host/settings.h"
+#include "host/spawn.h"
+#include "host/window.h"
+#include "host/window_audio.h"
+#include "host/window_input.h"
+#include "host/window_video.h"
+
+extern char** environ;
+
+namespace kliv {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::nanoseconds;
+
+// How often the Pc hands over: often enough for input to arrive within a few milliseconds, rarely
+// enough that the hand-over costs nothing.
+constexpr int64_t kSyncInterval = 4'000'000;
+// Virtual time this far behind the wall clock is not made up: the wall reference slips instead,
+// so a slow host or a debugger stop is not followed by a burst of fast play.
+constexpr nanoseconds kMaxLag = std::chrono::milliseconds(100);
+// Sleeping less than this is not worth it: a sleep wakes a little late anyway.
+constexpr nanoseconds kMinSleep = std::chrono::milliseconds(1);
+// Input is fetched from the system at most this often: quicker than anyone notices, and each
+// fetch is a round trip to the display server.
+constexpr nanoseconds kPumpInterval = std::chrono::milliseconds(8);
+
+struct SdlSession {
+  SdlSession() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::cerr << "kliv: no window: " << SDL_GetError() << "\n";
+      throw ProgramEnd(1);
+    }
+    // Without joysticks the game is played on the keyboard.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+      std::cerr << "kliv: no joysticks: " << SDL_GetError() << "\n";
+  }
+  ~SdlSession() { SDL_Quit(); }
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+};
+
+class WindowHost final : public Host {
+ public:
+  WindowHost(const HostOptions& options, Pc& pc)
+      : options_(options),
+        video_(options.programName.empty() ? "kliv" : options.programName, options),
+        input_(options.letterSteering),
+        audio_(options.mute, options.volume),
+        script_(scriptRunnerFor(options)) {
+    frameInterval_ = nanoseconds(kNanosPerSecond / video_.refreshRate());
+    restartClock(pc);
+    nextPresent_ = Clock::now();
+    pc.host = this;
+    pc.nextSync = pc.now + kSyncInterval;
+  }
+
+  ~WindowHost() override {
+    // The window opens at this size next time (docs/departures.md).
+    if (!options_.settingsFile.empty()) {
+      const WindowGeometry g = video_.geometry();
+      rememberWindowSize(options_.settingsFile, g.width, g.height, std::cerr);
+    }
+  }
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  void sync(Pc& pc) override {
+    pc.syncWhenPictureFinished = false;
+    pump(pc);
+    // A script plays its keys at their virtual times, which here follow the wall clock, so the
+    // same script that tests a run demonstrates it on screen.
+    if (script_) script_->advance(pc);
+    // The window shows only whole pictures: while the game has the bubble erased and not yet
+    // drawn again, a frame, a pause or a screenshot waits, and the PC hands over again the moment
+    // the picture is finished, a fraction of a frame later.
+    const bool whole = !pc.pictureUnfinished();
+    if (!whole && (paused() || screenshotDue_)) pc.syncWhenPictureFinished = true;
+    if (whole && screenshotDue_) screenshot(pc);
+    if (whole && paused()) holdPaused(pc);
+    Clock::time_point target = wallTimeOf(pc.now);
+    if (Clock::now() - target > kMaxLag) {
+      restartClock(pc);
+      target = wallTimeOf(pc.now);
+    }
+    for (;;) {
+      const Clock::time_point wall = Clock::now();
+      const bool presentDue = wall >= nextPresent_;
+      if (presentDue && whole) {
+        present(pc, true);
+        nextPresent_ += frameInterval_;
+        if (nextPresent_ < wall) nextPresent_ = wall + frameInterval_;
+        continue;
+      }
+      if (presentDue) pc.syncWhenPictureFinished = true;
+      const nanoseconds ahead = target - wall;
+      if (ahead < kMinSleep) break;
+      // A frame held back is shown when the game goes on: no point waking for it before.
+      const nanoseconds nap =
+          presentDue ? ahead : std::min(ahead, std::chrono::duration_cast<nanoseconds>(nextPresent_ - wall));
+      SDL_Delay(static_cast<Uint32>(std::max<int64_t>(1, std::chrono::duration_cast<std::chrono::milliseconds>(nap).count())));
+      pump(pc);
+    }
+    pc.nextSync = pc.now + kSyncInterval;
+  }
+
+  void toneScheduled(const Pc&, const Tone& tone) override { audio_.play(tone); }
+
+  bool runProgram(Pc& pc, const std::string& program, const std::string& tail) override {
+    const std::optional<std::filesystem::path> beside = programBeside(options_.exeDir, program, options_.programName);
+    if (!beside) return false;
+    ProgramLaunch launch;
+    launch.path = *beside;
+    if (!tail.empty()) launch.args.push_back(tail);
+    // The child's environment: ours, with our window's place for it to open at.
+    const std::string prefix = std::string(kWindowGeometryVariable) + "=";
+    launch.environment.emplace();
+    for (char** e = environ; e && *e; ++e)
+      if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0) launch.environment->push_back(*e);
+    launch.environment->push_back(prefix + formatGeometry(video_.geometry()));
+
+    bool away = false;
+    const bool ran = spawnAndWait(launch, options_.programName, [&] {
+      video_.hide();
+      audio_.release();
+      away = true;
+    });
+    if (away) {
+      // Our own window went away, not the player: the focus it lost with that is no pause.
+      SDL_PumpEvents();
+      SDL_FlushEvent(SDL_WINDOWEVENT);
+      focusLost_ = minimised_ = false;
+      audio_.reopen();
+      video_.show();
+      input_.flush(pc);
+      restartClock(pc);
+    }
+    return ran;
+  }
+
+  void holdErrorScreen(Pc& pc) override {
+    input_.flush(pc);
+    const Clock::time_point start = Clock::now();
+    for (;;) {
+      const int64_t shownFor = std::chrono::duration_cast<nanoseconds>(Clock::now() - start).count();
+      video_.present(pc.video, blinkPhaseOn(pc.now + shownFor));
+      logFrame(pc, false);
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) return;
+        video_.handleWindowEvent(e);
+        const bool press = WindowInput::isPress(e);
+        // The platform's keys do their work and leave the error on the screen; a pause means
+        // nothing here, where the game waits anyway.
+        const WindowInput::Action action = input_.handle(e, pc);
+        if (action != WindowInput::Action::None) {
+          if (action != WindowInput::Action::TogglePause) act(action, pc);
+          continue;
+        }
+        if (press) return;
+      }
+      SDL_Delay(10);
+    }
+  }
+
+ private:
+  Clock::time_point wallTimeOf(int64_t virtualNow) const { return wallRef_ + nanoseconds(virtualNow - virtualRef_); }
+
+  void restartClock(const Pc& pc) {
+    wallRef_ = Clock::now();
+    virtualRef_ = pc.now;
+  }
+
+  void pump(Pc& pc) {
+    const Clock::time_point wall = Clock::now();
+    if (wall - lastPump_ < kPumpInterval) return;
+    lastPump_ = wall;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) throw ProgramEnd(0);
+      video_.handleWindowEvent(e);
+      noteFocus(e);
+      act(input_.handle(e, pc), pc);
+    }
+  }
+
+  // A player who turns to another window, or puts ours away, is not playing: the game pauses
+  // until the window is back (docs/departures.md), unless the settings say otherwise.
+  void noteFocus(const SDL_Event& e) {
+    if (e.type != SDL_WINDOWEVENT || !options_.pauseOnFocusLoss) return;
+    switch (e.window.event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
+      case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+      default: break;
+    }
+  }
+
+  void act(WindowInput::Action action, Pc& pc) {
+    switch (action) {
+      case WindowInput::Action::None: break;
+      case WindowInput::Action::ToggleFullscreen: video_.toggleFullscreen(); break;
+      case WindowInput::Action::Screenshot:
+        screenshotDue_ = true;
+        if (!pc.pictureUnfinished()) screenshot(pc);
+        break;
+      case WindowInput::Action::ToggleMute: audio_.setMuted(!audio_.muted()); break;
+      case WindowInput::Action::TogglePause: pausedByKey_ = !pausedByKey_; break;
+    }
+  }
+
+  void screenshot(const Pc& pc) {
+    screenshotDue_ = false;
+    std::string error;
+    const std::optional<std::filesystem::path> file = saveScreenshot(
+        video_.picture(pc.video, blinkPhaseOn(pc.now)), screenshotPlacesFromEnvironment(), std::time(nullptr), error);
+    if (file) std::cerr << options_.programName << ": screenshot " << file->string() << "\n";
+    else std::cerr << options_.programName << ": no screenshot: " << error << "\n";
+  }
+
+  // gameRunning: the game goes on after this frame, as it does in play, not in a pause.
+  void present(Pc& pc, bool gameRunning, bool pauseSign = false) {
+    video_.present(pc.video, blinkPhaseOn(pc.now), pauseSign);
+    logFrame(pc, gameRunning);
+  }
+
+  void logFrame(const Pc& pc, bool gameRunning) {
+    if (options_.frameLog) options_.frameLog->presented(video_.shownPixels(), video_.shownWidth(), pc.now, gameRunning);
+  }
+
+  bool paused() const { return pausedByKey_ || focusLost_ || minimised_ || (script_ && script_->paused()); }
+
+  // The game's clock stands still, so it resumes exactly where it was: neither its timing nor
+  // its recording can tell. Only the window lives on, with the sign over the picture, and a
+  // script's own clock, which follows the wall clock as it does in play.
+  void holdPaused(Pc& pc) {
+    input_.setPaused(true);
+    const Clock::time_point since = Clock::now();
+    while (paused()) {
+      present(pc, false, true);
+      if (script_ && script_->paused())
+        script_->advancePaused(pc, std::chrono::duration_cast<nanoseconds>(Clock::now() - since).count());
+      SDL_Delay(10);
+      lastPump_ = Clock::time_point{};
+      pump(pc);
+    }
+    input_.setPaused(false);
+    present(pc, true);
+    restartClock(pc);
+    nextPresent_ = Clock::now() + frameInterval_;
+  }
+
+  HostOptions options_;
+  SdlSession sdl_;
+  WindowVideo video_;
+  WindowInput input_;
+  WindowAudio audio_;
+  std::unique_ptr<ScriptRunner> script_;  // --script, or null
+  Clock::time_point wallRef_;
+  int64_t virtualRef_ = 0;
+  Clock::time_point nextPresent_;
+  Clock::time_point lastPump_;
+  nanoseconds frameInterval_{kNanosPerSecond / 60};
+  bool screenshotDue_ = false;  // asked for while the picture was unfinished
+  bool pausedByKey_ = false;
+  bool focusLost_ = false;
+  bool minimised_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> makeWindowHost(const HostOptions& options, Pc& pc) {
+  return std::make_unique<WindowHost>(options, pc);
+}
+
+}  // namespace kliv
