@@ -65,7 +65,9 @@ void drawRecord(Program& p, const std::string& kind, LoaderRegisters& r) {
       p.state.specialNumber = r.colour;
       return;
     }
-    pc.line(r.x1, r.y1, r.x2, r.y2, r.colour, kind == "LIN" ? 0 : kind == "BOX" ? 1 : 2);
+    pc.line(r.x1, r.y1, r.x2, r.y2, r.colour, kind == "LIN"   ? LineKind::Segment
+                                               : kind == "BOX" ? LineKind::Box
+                                                               : LineKind::FilledBox);
   } else if (kind == "POL") {
     r.x2 = number();
     r.y2 = number();

@@ -66,7 +66,7 @@ int segment(Video& v, int x1, int y1, int x2, int y2, uint8_t c) {
 
 }  // namespace detail
 
-int line(Video& v, float x1, float y1, float x2, float y2, float colour, int kind) {
+int line(Video& v, float x1, float y1, float x2, float y2, float colour, LineKind kind) {
   v.lastX = x2;
   v.lastY = y2;
   if (!v.graphics()) return 0;
@@ -76,7 +76,7 @@ int line(Video& v, float x1, float y1, float x2, float y2, float colour, int kin
   const int top = std::min(ay, by), bottom = std::max(ay, by);
   int written = 0;
   switch (kind) {
-    case 1:  // outline: top and bottom rows, then the columns between them
+    case LineKind::Box:  // top and bottom rows, then the columns between them
       written += detail::span(v, left, right, top, c);
       if (bottom != top) written += detail::span(v, left, right, bottom, c);
       for (int y = std::max(top + 1, v.viewport.y1); y <= std::min(bottom - 1, v.viewport.y2); ++y) {
@@ -84,18 +84,18 @@ int line(Video& v, float x1, float y1, float x2, float y2, float colour, int kin
         if (right != left) written += detail::plot(v, right, y, c);
       }
       break;
-    case 2:
+    case LineKind::FilledBox:
       for (int y = std::max(top, v.viewport.y1); y <= std::min(bottom, v.viewport.y2); ++y)
         written += detail::span(v, left, right, y, c);
       break;
-    default: written = detail::segment(v, ax, ay, bx, by, c); break;
+    case LineKind::Segment: written = detail::segment(v, ax, ay, bx, by, c); break;
   }
-  if (kind == 1 || kind == 2)
+  if (kind != LineKind::Segment)
     drawWork().pixelsVisited += static_cast<uint64_t>(
         std::max(0, std::min(bottom, v.viewport.y2) - std::max(top, v.viewport.y1) + 1));
   return written;
 }
 
-int lineTo(Video& v, float x2, float y2, float colour) { return line(v, v.lastX, v.lastY, x2, y2, colour, 0); }
+int lineTo(Video& v, float x2, float y2, float colour) { return line(v, v.lastX, v.lastY, x2, y2, colour); }
 
 }  // namespace kliv::draw

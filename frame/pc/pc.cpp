@@ -383,10 +383,10 @@ void Pc::printNumber(float value, std::string_view picture, bool lineBreak) {
   printText(text::formatNumber(value, picture), lineBreak);
 }
 
-void Pc::line(float x1, float y1, float x2, float y2, float colour, int kind) {
+void Pc::line(float x1, float y1, float x2, float y2, float colour, LineKind kind) {
   ++drawingWork;
   // A filled box goes through the plane writes of a fill, not pixel by pixel like an outline.
-  const int64_t perPixel = kind == 2 ? costs.fillPixel : costs.pixel;
+  const int64_t perPixel = kind == LineKind::FilledBox ? costs.fillPixel : costs.pixel;
   charge(costs.serviceCall, perPixel, draw::line(video, x1, y1, x2, y2, colour, kind));
 }
 

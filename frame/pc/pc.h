@@ -60,7 +60,10 @@ class Pc {
   void printNumber(float value, std::string_view picture, bool lineBreak);
 
   // ---- graphics ----
-  void line(float x1, float y1, float x2, float y2, float colour, int kind = 0);
+  void line(float x1, float y1, float x2, float y2, float colour, LineKind kind = LineKind::Segment);
+  void filledBox(float x1, float y1, float x2, float y2, float colour) {
+    line(x1, y1, x2, y2, colour, LineKind::FilledBox);
+  }
   void lineTo(float x2, float y2, float colour);
   void pset(float x, float y, float colour);
   void circle(float cx, float cy, float r, float colour, std::optional<draw::ArcRange> arc = std::nullopt,
