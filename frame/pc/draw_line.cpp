@@ -40,8 +40,12 @@ int segment(Video& v, int x1, int y1, int x2, int y2, uint8_t c) {
 
   const int64_t den = 2 * std::max<int64_t>(major, 1);
   int64_t num = 2 * first * minor + major;
-  int64_t offset = num / den;
-  num %= den;
+  int64_t offset = 0;
+  // A line that starts in the viewport starts with num below den: no division at its start.
+  if (num >= den) {
+    offset = num / den;
+    num %= den;
+  }
   int written = 0;
   const Plotter plot(v);
   // A line between two points of the viewport stays inside it: no pixel needs its own test.
