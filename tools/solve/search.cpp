@@ -1,6 +1,7 @@
 #include "tools/solve/search.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <queue>
@@ -95,6 +96,16 @@ int bucket(float v, float size) { return static_cast<int>(std::floor(v / size));
 constexpr int kLookStep = 8;          // pixels between the samples of the playfield's look
 constexpr int kPlayfieldBottom = 410;  // the status band below changes every pass
 
+// classifyRimColour of every byte a page can hold, looked up instead of asked: the keys of a
+// child classify thousands of pixels.
+struct RimClasses {
+  std::array<uint8_t, 256> of{};
+  RimClasses() {
+    for (int c = 0; c < 256; ++c) of[c] = static_cast<uint8_t>(classifyRimColour(c));
+  }
+};
+const RimClasses kRimClasses;
+
 uint64_t playfieldLook(const Video& v) {
   const uint8_t* pixels = v.drawPixels();
   uint64_t h = 0;
@@ -102,7 +113,7 @@ uint64_t playfieldLook(const Video& v) {
   for (int y = kLookStep / 2; y < bottom; y += kLookStep) {
     uint64_t row = 0;
     for (int x = kLookStep / 2; x < v.width; x += kLookStep)
-      row = row * 5 + static_cast<uint64_t>(classifyRimColour(pixels[y * v.width + x]));
+      row = row * 5 + kRimClasses.of[pixels[y * v.width + x]];
     h = mix(h, row);
   }
   return h;
@@ -110,16 +121,28 @@ uint64_t playfieldLook(const Video& v) {
 
 // Rings around the rim, out to kSafeClearance, on the screen as it is now: moving deadly
 // things count where they are.
+constexpr int kClearanceSamples = 24;
+// The samples' directions, computed once as each sample computed them.
+struct ClearanceDirections {
+  std::array<float, kClearanceSamples> cos{}, sin{};
+  ClearanceDirections() {
+    for (int i = 0; i < kClearanceSamples; ++i) {
+      const float a = 6.2831853f * static_cast<float>(i) / kClearanceSamples;
+      cos[i] = std::cos(a);
+      sin[i] = std::sin(a);
+    }
+  }
+};
+const ClearanceDirections kDirections;
+
 float deadlyClearance(const Video& v, float cx, float cy, float radius) {
-  constexpr int kSamples = 24;
   const uint8_t* pixels = v.drawPixels();
   for (float d = 1; d < kSafeClearance; d += 2) {
-    for (int i = 0; i < kSamples; ++i) {
-      const float a = 6.2831853f * static_cast<float>(i) / kSamples;
-      const int x = static_cast<int>(std::lround(cx + (radius + d) * std::cos(a)));
-      const int y = static_cast<int>(std::lround(cy + (radius + d) * std::sin(a)));
+    for (int i = 0; i < kClearanceSamples; ++i) {
+      const int x = static_cast<int>(std::lround(cx + (radius + d) * kDirections.cos[i]));
+      const int y = static_cast<int>(std::lround(cy + (radius + d) * kDirections.sin[i]));
       if (x < 0 || y < 0 || x >= v.width || y >= v.height) return d - 1;
-      if (classifyRimColour(pixels[y * v.width + x]) == RimColour::Deadly) return d - 1;
+      if (kRimClasses.of[pixels[y * v.width + x]] == static_cast<uint8_t>(RimColour::Deadly)) return d - 1;
     }
   }
   return kSafeClearance;
