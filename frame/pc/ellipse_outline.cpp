@@ -244,14 +244,16 @@ struct Memo {
   std::size_t keptPixels = 0;
   std::optional<OutlineEntry> scratchOutline;
   std::vector<uint32_t> scratchArc;
-  // A small direct-mapped table in front of the maps: the shapes of one pass hit it.
+  // A direct-mapped table in front of the maps: the shapes of one pass hit it, and so do the
+  // two hundred a wobbling bubble cycles through.
   struct Recent {
     bool used = false;
     ShapeKey key{};
     Shape shape;
   };
-  std::array<Recent, 64> recent{};
-  Recent& recentFor(const ShapeKey& k) { return recent[ShapeKeyHash{}(k) & 63]; }
+  static constexpr std::size_t kRecent = 1024;
+  std::array<Recent, kRecent> recent{};
+  Recent& recentFor(const ShapeKey& k) { return recent[ShapeKeyHash{}(k) & (kRecent - 1)]; }
 
   // Whether a shape of n pixels is kept.
   bool keep(std::size_t n) {
