@@ -192,6 +192,85 @@ TEST_F(Draw, EachFillStartsWithNothingMarkedAsPainted) {
   EXPECT_EQ(at(11, 49), 9);
 }
 
+// The four-connected region of the seed, as a flood fill must paint it: the reference for the
+// shapes below, which are rectangles closed by the border or nearly so.
+int referencePaint(Video& v, int sx, int sy, uint8_t paintWith, uint8_t border) {
+  const Rect vp = v.viewport;
+  uint8_t* px = v.drawPixels();
+  std::vector<bool> seen(static_cast<std::size_t>(v.width) * v.height);
+  std::vector<std::pair<int, int>> todo{{sx, sy}};
+  int painted = 0;
+  while (!todo.empty()) {
+    const auto [x, y] = todo.back();
+    todo.pop_back();
+    if (!vp.contains(x, y)) continue;
+    const std::size_t i = static_cast<std::size_t>(y) * v.width + x;
+    if (seen[i] || px[i] == border) continue;
+    seen[i] = true;
+    px[i] = paintWith;
+    ++painted;
+    todo.insert(todo.end(), {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}});
+  }
+  return painted;
+}
+
+TEST_F(Draw, PaintOfBoxesAndAlmostBoxesPaintsTheSeedsRegion) {
+  struct Case {
+    const char* name;
+    void (*shape)(Video&);
+    int seedX, seedY;
+  };
+  const Case cases[] = {
+      {"a closed box", [](Video& w) { draw::line(w, 100, 100, 140, 130, 7, LineKind::Box); }, 120, 115},
+      {"a border pixel inside", [](Video& w) {
+         draw::line(w, 100, 100, 140, 130, 7, LineKind::Box);
+         draw::pset(w, 110, 120, 7);
+       }, 120, 115},
+      {"a wall split inside", [](Video& w) {
+         draw::line(w, 100, 100, 140, 130, 7, LineKind::Box);
+         draw::line(w, 101, 115, 139, 115, 7);
+       }, 120, 105},
+      {"a notch in the bottom wall", [](Video& w) {
+         draw::line(w, 100, 100, 140, 130, 7, LineKind::Box);
+         draw::line(w, 120, 125, 120, 129, 7);
+       }, 110, 110},
+      {"a gap in the top wall", [](Video& w) {
+         draw::line(w, 100, 100, 140, 130, 7, LineKind::Box);
+         draw::pset(w, 130, 100, 0);
+       }, 120, 115},
+      {"a gap in the right wall", [](Video& w) {
+         draw::line(w, 100, 100, 140, 130, 7, LineKind::Box);
+         draw::pset(w, 140, 110, 0);
+       }, 120, 115},
+      {"a gap in the left wall", [](Video& w) {
+         draw::line(w, 100, 100, 140, 130, 7, LineKind::Box);
+         draw::pset(w, 100, 120, 0);
+       }, 120, 115},
+      {"an L of two boxes", [](Video& w) {
+         draw::line(w, 100, 100, 140, 130, 7, LineKind::Box);
+         draw::line(w, 100, 130, 120, 160, 7, LineKind::Box);
+         draw::line(w, 101, 130, 119, 130, 0);
+       }, 120, 115},
+      {"a box cut by the viewport", [](Video& w) {
+         draw::line(w, 100, 100, 140, 130, 7, LineKind::Box);
+         draw::setGraphicsViewport(w, 110, 90, 200, 120, std::nullopt);
+       }, 120, 110},
+      {"the whole viewport", [](Video& w) { draw::setGraphicsViewport(w, 10, 10, 60, 40, std::nullopt); }, 30, 20},
+  };
+  for (const Case& c : cases) {
+    Video painted, expected;
+    for (Video* w : {&painted, &expected}) {
+      draw::setMode(*w, DisplayMode::High640x480);
+      draw::pset(*w, 120, 112, 5);  // a pixel of the paint colour in the way
+      c.shape(*w);
+    }
+    EXPECT_EQ(draw::paint(painted, static_cast<float>(c.seedX), static_cast<float>(c.seedY), 5, 7),
+              referencePaint(expected, c.seedX, c.seedY, 5, 7))
+        << c.name;
+    EXPECT_TRUE(painted.pages == expected.pages) << c.name;
+  }
+}
+
 TEST_F(Draw, FillAndDrawingStayInsideTheViewport) {
   draw::setGraphicsViewport(v, 0, 0, 99, 49, std::nullopt);
   EXPECT_EQ(draw::paint(v, 10, 10, 6, std::nullopt), 100 * 50);
