@@ -106,17 +106,34 @@ struct RimClasses {
 };
 const RimClasses kRimClasses;
 
+// A row's look: its samples' classes as the digits of a number in base 5, modulo 2^64. Taken
+// four digits at a time (one digit of base 625), so that the multiplications of a row need not
+// wait for one another; the number is the same.
 uint64_t playfieldLook(const Video& v) {
   const uint8_t* pixels = v.drawPixels();
   uint64_t h = 0;
   const int bottom = std::min(v.height, kPlayfieldBottom);
   for (int y = kLookStep / 2; y < bottom; y += kLookStep) {
+    const uint8_t* line = pixels + static_cast<std::size_t>(y) * v.width;
+    const auto digit = [&](int x) { return static_cast<uint64_t>(kRimClasses.of[line[x]]); };
     uint64_t row = 0;
-    for (int x = kLookStep / 2; x < v.width; x += kLookStep)
-      row = row * 5 + kRimClasses.of[pixels[y * v.width + x]];
+    int x = kLookStep / 2;
+    for (; x + 3 * kLookStep < v.width; x += 4 * kLookStep)
+      row = row * 625 + ((digit(x) * 5 + digit(x + kLookStep)) * 5 + digit(x + 2 * kLookStep)) * 5 +
+            digit(x + 3 * kLookStep);
+    for (; x < v.width; x += kLookStep) row = row * 5 + digit(x);
     h = mix(h, row);
   }
   return h;
+}
+
+// std::lround of a float, without the library call where the value is an ordinary coordinate:
+// the whole part toward zero, one further where the rest is a half or more.
+long roundHalfAway(float v) {
+  if (!(std::fabs(v) < 1073741824.0f)) return std::lround(v);
+  const long whole = static_cast<long>(v);
+  const float rest = v - static_cast<float>(whole);
+  return rest >= 0.5f ? whole + 1 : rest <= -0.5f ? whole - 1 : whole;
 }
 
 // Rings around the rim, out to kSafeClearance, on the screen as it is now: moving deadly
@@ -139,8 +156,8 @@ float deadlyClearance(const Video& v, float cx, float cy, float radius) {
   const uint8_t* pixels = v.drawPixels();
   for (float d = 1; d < kSafeClearance; d += 2) {
     for (int i = 0; i < kClearanceSamples; ++i) {
-      const int x = static_cast<int>(std::lround(cx + (radius + d) * kDirections.cos[i]));
-      const int y = static_cast<int>(std::lround(cy + (radius + d) * kDirections.sin[i]));
+      const int x = static_cast<int>(roundHalfAway(cx + (radius + d) * kDirections.cos[i]));
+      const int y = static_cast<int>(roundHalfAway(cy + (radius + d) * kDirections.sin[i]));
       if (x < 0 || y < 0 || x >= v.width || y >= v.height) return d - 1;
       if (kRimClasses.of[pixels[y * v.width + x]] == static_cast<uint8_t>(RimColour::Deadly)) return d - 1;
     }
@@ -160,10 +177,8 @@ class Search {
     maps_ = std::make_unique<FieldMaps>(*root_, goals_, style.moving);
     for (int code : kHeldCodes)
       if (code != kBrakeCode || root_->state.brakeStrength != 0) codes_.push_back(code);
-    for (int t = 0; t < pool.threads(); ++t) {
-      work_.push_back(std::make_unique<Program>(*root_));
-      trial_.push_back(std::make_unique<Program>(*root_));
-    }
+    for (std::size_t i = 0; i < kBatch; ++i) work_.push_back(std::make_unique<Program>(*root_));
+    for (int t = 0; t < pool.threads(); ++t) trial_.push_back(std::make_unique<Program>(*root_));
   }
 
   bool specialRuns() const { return root_->state.specialNumber > 0; }
@@ -186,8 +201,7 @@ class Search {
         open_.pop();
         if (++expandedAround_[coarseKey(nodes_[id].at)] <= kExpansionsAround) batch.push_back(id);
       }
-      std::vector<Expansion> done(batch.size());
-      pool_.run(batch.size(), [&](std::size_t i, int thread) { done[i] = expand(batch[i], thread); });
+      std::vector<Expansion> done = expand(batch);
       result.effort.expanded += static_cast<long long>(batch.size());
       for (std::size_t i = 0; i < batch.size(); ++i) {
         result.effort.passesSimulated += done[i].passes;
@@ -258,9 +272,40 @@ class Search {
     return stepPass(p);
   }
 
-  Expansion expand(int id, int thread) const {
-    Expansion e;
-    Program& w = *work_[thread];
+  // The nodes of a batch expanded side by side, in two rounds of work shared among the threads:
+  // each node flown to where it stands, then each of its codes from there. The results are put
+  // together in the order one thread would have found them.
+  std::vector<Expansion> expand(const std::vector<int>& batch) {
+    std::vector<Expansion> done(batch.size());
+    pool_.run(batch.size(), [&](std::size_t i, int) { standAt(batch[i], *work_[i], done[i]); });
+    struct Flight {
+      std::vector<Child> children;
+      int finishPass = 0;
+      long long passes = 0;
+    };
+    const std::size_t codes = codes_.size();
+    std::vector<Flight> flights(batch.size() * codes);
+    pool_.run(flights.size(), [&](std::size_t f, int thread) {
+      const std::size_t i = f / codes;
+      Flight& out = flights[f];
+      out.finishPass = flyCode(*work_[i], nodes_[batch[i]].at.goal, codes_[f % codes], *trial_[thread], out.children,
+                               out.passes);
+    });
+    for (std::size_t f = 0; f < flights.size(); ++f) {
+      Expansion& e = done[f / codes];
+      Flight& flight = flights[f];
+      e.passes += flight.passes;
+      e.children.insert(e.children.end(), flight.children.begin(), flight.children.end());
+      if (flight.finishPass > 0 && (e.finishPass == 0 || flight.finishPass < e.finishPass)) {
+        e.finishCode = codes_[f % codes];
+        e.finishPass = flight.finishPass;
+      }
+    }
+    return done;
+  }
+
+  // Node id's flight into w: its parent's snapshot and its own hold; the snapshot of it into e.
+  void standAt(int id, Program& w, Expansion& e) const {
     const Node& n = nodes_[id];
     if (n.parent < 0) {
       w = *root_;
@@ -271,30 +316,27 @@ class Search {
       e.passes += n.hold;
     }
     e.snapshot = std::make_unique<Snapshot>(w, base_);
-    Program& t = *trial_[thread];
-    for (int code : codes_) {
-      t = w;
-      std::size_t goal = n.at.goal;
-      const int* nextHold = std::begin(kHoldLengths);
-      for (int pass = 1; pass <= kLongestHold; ++pass) {
-        const std::optional<AttemptOutcome> end = flyPass(t, code);
-        ++e.passes;
-        if (end) {
-          // The exit ends the level whatever sub-goals are left: they only show the way.
-          if (*end == AttemptOutcome::Completed && (e.finishPass == 0 || pass < e.finishPass)) {
-            e.finishCode = code;
-            e.finishPass = pass;
-          }
-          break;
-        }
-        goal = goalAfter(t.state.bubbleX, t.state.bubbleY, goal);
-        if (pass == *nextHold) {
-          e.children.push_back({code, pass, standing(t, goal)});
-          ++nextHold;
-        }
+  }
+
+  // Code held from w for up to the longest hold, on the copy t: the children at the hold lengths
+  // into children, the passes flown added to passes; returns the pass that reached the exit, 0
+  // if none did.
+  int flyCode(const Program& w, std::size_t goal, int code, Program& t, std::vector<Child>& children,
+              long long& passes) const {
+    t = w;
+    const int* nextHold = std::begin(kHoldLengths);
+    for (int pass = 1; pass <= kLongestHold; ++pass) {
+      const std::optional<AttemptOutcome> end = flyPass(t, code);
+      ++passes;
+      // The exit ends the level whatever sub-goals are left: they only show the way.
+      if (end) return *end == AttemptOutcome::Completed ? pass : 0;
+      goal = goalAfter(t.state.bubbleX, t.state.bubbleY, goal);
+      if (pass == *nextHold) {
+        children.push_back({code, pass, standing(t, goal)});
+        ++nextHold;
       }
     }
-    return e;
+    return 0;
   }
 
   void keep(int id, Expansion& e) {
@@ -350,7 +392,8 @@ class Search {
   Pages base_;
   std::unique_ptr<FieldMaps> maps_;
   std::vector<int> codes_;
-  std::vector<std::unique_ptr<Program>> work_, trial_;
+  std::vector<std::unique_ptr<Program>> work_;   // one for each node of a batch
+  std::vector<std::unique_ptr<Program>> trial_;  // one for each thread
   std::vector<Node> nodes_;
   std::vector<std::unique_ptr<Snapshot>> snapshots_;
   std::unordered_set<uint64_t> seen_;
