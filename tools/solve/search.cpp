@@ -177,8 +177,10 @@ class Search {
     maps_ = std::make_unique<FieldMaps>(*root_, goals_, style.moving);
     for (int code : kHeldCodes)
       if (code != kBrakeCode || root_->state.brakeStrength != 0) codes_.push_back(code);
-    for (std::size_t i = 0; i < kBatch; ++i) work_.push_back(std::make_unique<Program>(*root_));
-    for (int t = 0; t < pool.threads(); ++t) trial_.push_back(std::make_unique<Program>(*root_));
+    for (int t = 0; t < pool.threads(); ++t) {
+      work_.push_back(std::make_unique<Program>(*root_));
+      trial_.push_back(std::make_unique<Program>(*root_));
+    }
   }
 
   bool specialRuns() const { return root_->state.specialNumber > 0; }
@@ -201,7 +203,8 @@ class Search {
         open_.pop();
         if (++expandedAround_[coarseKey(nodes_[id].at)] <= kExpansionsAround) batch.push_back(id);
       }
-      std::vector<Expansion> done = expand(batch);
+      std::vector<Expansion> done(batch.size());
+      pool_.run(batch.size(), [&](std::size_t i, int thread) { done[i] = expand(batch[i], thread); });
       result.effort.expanded += static_cast<long long>(batch.size());
       for (std::size_t i = 0; i < batch.size(); ++i) {
         result.effort.passesSimulated += done[i].passes;
@@ -272,40 +275,9 @@ class Search {
     return stepPass(p);
   }
 
-  // The nodes of a batch expanded side by side, in two rounds of work shared among the threads:
-  // each node flown to where it stands, then each of its codes from there. The results are put
-  // together in the order one thread would have found them.
-  std::vector<Expansion> expand(const std::vector<int>& batch) {
-    std::vector<Expansion> done(batch.size());
-    pool_.run(batch.size(), [&](std::size_t i, int) { standAt(batch[i], *work_[i], done[i]); });
-    struct Flight {
-      std::vector<Child> children;
-      int finishPass = 0;
-      long long passes = 0;
-    };
-    const std::size_t codes = codes_.size();
-    std::vector<Flight> flights(batch.size() * codes);
-    pool_.run(flights.size(), [&](std::size_t f, int thread) {
-      const std::size_t i = f / codes;
-      Flight& out = flights[f];
-      out.finishPass = flyCode(*work_[i], nodes_[batch[i]].at.goal, codes_[f % codes], *trial_[thread], out.children,
-                               out.passes);
-    });
-    for (std::size_t f = 0; f < flights.size(); ++f) {
-      Expansion& e = done[f / codes];
-      Flight& flight = flights[f];
-      e.passes += flight.passes;
-      e.children.insert(e.children.end(), flight.children.begin(), flight.children.end());
-      if (flight.finishPass > 0 && (e.finishPass == 0 || flight.finishPass < e.finishPass)) {
-        e.finishCode = codes_[f % codes];
-        e.finishPass = flight.finishPass;
-      }
-    }
-    return done;
-  }
-
-  // Node id's flight into w: its parent's snapshot and its own hold; the snapshot of it into e.
-  void standAt(int id, Program& w, Expansion& e) const {
+  Expansion expand(int id, int thread) const {
+    Expansion e;
+    Program& w = *work_[thread];
     const Node& n = nodes_[id];
     if (n.parent < 0) {
       w = *root_;
@@ -316,27 +288,30 @@ class Search {
       e.passes += n.hold;
     }
     e.snapshot = std::make_unique<Snapshot>(w, base_);
-  }
-
-  // Code held from w for up to the longest hold, on the copy t: the children at the hold lengths
-  // into children, the passes flown added to passes; returns the pass that reached the exit, 0
-  // if none did.
-  int flyCode(const Program& w, std::size_t goal, int code, Program& t, std::vector<Child>& children,
-              long long& passes) const {
-    t = w;
-    const int* nextHold = std::begin(kHoldLengths);
-    for (int pass = 1; pass <= kLongestHold; ++pass) {
-      const std::optional<AttemptOutcome> end = flyPass(t, code);
-      ++passes;
-      // The exit ends the level whatever sub-goals are left: they only show the way.
-      if (end) return *end == AttemptOutcome::Completed ? pass : 0;
-      goal = goalAfter(t.state.bubbleX, t.state.bubbleY, goal);
-      if (pass == *nextHold) {
-        children.push_back({code, pass, standing(t, goal)});
-        ++nextHold;
+    Program& t = *trial_[thread];
+    for (int code : codes_) {
+      t = w;
+      std::size_t goal = n.at.goal;
+      const int* nextHold = std::begin(kHoldLengths);
+      for (int pass = 1; pass <= kLongestHold; ++pass) {
+        const std::optional<AttemptOutcome> end = flyPass(t, code);
+        ++e.passes;
+        if (end) {
+          // The exit ends the level whatever sub-goals are left: they only show the way.
+          if (*end == AttemptOutcome::Completed && (e.finishPass == 0 || pass < e.finishPass)) {
+            e.finishCode = code;
+            e.finishPass = pass;
+          }
+          break;
+        }
+        goal = goalAfter(t.state.bubbleX, t.state.bubbleY, goal);
+        if (pass == *nextHold) {
+          e.children.push_back({code, pass, standing(t, goal)});
+          ++nextHold;
+        }
       }
     }
-    return 0;
+    return e;
   }
 
   void keep(int id, Expansion& e) {
@@ -392,8 +367,7 @@ class Search {
   Pages base_;
   std::unique_ptr<FieldMaps> maps_;
   std::vector<int> codes_;
-  std::vector<std::unique_ptr<Program>> work_;   // one for each node of a batch
-  std::vector<std::unique_ptr<Program>> trial_;  // one for each thread
+  std::vector<std::unique_ptr<Program>> work_, trial_;
   std::vector<Node> nodes_;
   std::vector<std::unique_ptr<Snapshot>> snapshots_;
   std::unordered_set<uint64_t> seen_;
