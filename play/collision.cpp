@@ -10,6 +10,7 @@
 #include "frame/program/program.h"
 #include "play/bubble.h"
 #include "play/bubble_look.h"
+#include "play/colour_class.h"
 #include "play/outcomes.h"
 #include "play/rim_rows.h"
 #include "play/sign.h"
@@ -22,10 +23,7 @@ constexpr float kFragileSpeed = 4.0f;  // a fragile wall breaks under anything f
 constexpr int kSlideStart = 5;         // the slide toward the wall tries 5, 4, ... 1 pixels
 
 
-bool freeAt(Pc& pc, float x, float y) {
-  const int c = pc.point(x, y);
-  return c >= 0 && c <= 2;
-}
+bool freeAt(Pc& pc, float x, float y) { return isFreeColour(pc.point(x, y)); }
 
 // The fragile wall breaks only when the bubble moves toward the sampled side fast enough.
 bool breaksFragileWall(const GameState& g, float sx, float sy) {
@@ -98,23 +96,6 @@ const std::vector<ScanRow>& scanRows(float radius) {
 
 }  // namespace
 
-RimColour classifyRimColour(int colour) {
-  switch (colour) {
-    case 0:
-    case 1:
-    case 2:
-      return RimColour::Free;
-    case 7:
-      return RimColour::Wall;
-    case 8:
-      return RimColour::FragileWall;
-    case 15:
-      return RimColour::Goal;
-    default:
-      return RimColour::Deadly;
-  }
-}
-
 ScanResult scanRim(Program& p) {
   GameState& g = p.state;
 restart:
@@ -123,10 +104,10 @@ restart:
     for (float sx = -1; sx <= 1; sx += 2) {
       for (float sy = -1; sy <= 1; sy += 2) {
         const int c = p.pc.point(g.bubbleX + (u + 1.0f) * sx, g.bubbleY + h * sy);
-        switch (classifyRimColour(c)) {
-          case RimColour::Free:
+        switch (colourClass(c)) {
+          case ColourClass::Free:
             continue;
-          case RimColour::Deadly:
+          case ColourClass::Deadly:
             if (g.collisionsOff == 0) return ScanResult::Burst;
             // A bubble may not grow into an obstacle: it keeps the size it is drawn with.
             if (g.sizeFactor != g.drawnSizeFactor) {
@@ -138,14 +119,14 @@ restart:
             g.vx = 0;
             g.vy = 0;
             continue;
-          case RimColour::Goal:
+          case ColourClass::Goal:
             g.bubbleX = static_cast<float>(roundToInt(g.lastDrawnX));
             g.bubbleY = static_cast<float>(roundToInt(g.lastDrawnY));
             return ScanResult::Goal;
-          case RimColour::FragileWall:
+          case ColourClass::FragileWall:
             if (breaksFragileWall(g, sx, sy)) return ScanResult::Burst;
             [[fallthrough]];
-          case RimColour::Wall:
+          case ColourClass::Wall:
             if (g.sizeFactor != g.drawnSizeFactor) {
               g.sizeFactor = g.drawnSizeFactor;
               goto restart;

@@ -10,10 +10,6 @@ void collisionScan(Program& p);
 // After a wall contact: slides the bubble up to the wall, redraws it and makes it rebound.
 void wallResponse(Program& p);
 
-// What a pixel colour on the rim means. Off the screen (-1) is deadly.
-enum class RimColour { Free, Wall, FragileWall, Goal, Deadly };
-RimColour classifyRimColour(int colour);
-
 // The scan without its way out: Burst and Goal name the outcome collisionScan leaves for (for
 // Goal the centre has already been set to the last drawn position in whole pixels); Wall means
 // the wall response has run.

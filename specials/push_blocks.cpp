@@ -6,26 +6,27 @@
 
 #include "frame/pc/numbers.h"
 #include "frame/program/program.h"
+#include "play/colour_class.h"
 #include "play/sign.h"
 #include "specials/behaviours.h"
+#include "specials/push_grid.h"
 
 namespace kliv {
 namespace {
 
-constexpr float kCell = 25;
+constexpr float kCell = push_grid::kCell;
 constexpr float kHalfCell = 12.5f;
-constexpr float kBlockColour = 7, kTargetColour = 9, kCoverColour = 12, kGoalColour = 15;
+// The blocks are walls to the collision scan; they are pushed when it reports a wall contact.
+constexpr float kBlockColour = kWallColour, kTargetColour = push_grid::kTargetColour, kCoverColour = 12;
 constexpr float kExitRadius = 15;
-// Blocks are found where a cell's top row is block-coloured 7 pixels in; cells starting below
-// this row are scenery and need not be sunk.
-constexpr int kSampleOffsetX = 7, kLastSampleX = 632, kLastSampleY = 350;
-// How far ahead of the bubble centre the block must show, and how far across a cell the far
-// and near edges of the next cell are from the middle of the pushed one.
-constexpr float kLookAhead = 30, kFarEdge = 37, kNearEdge = 13;
-constexpr float kMiddle = 12;
-constexpr float kOffCentre = 10;
+constexpr int kSampleOffsetX = push_grid::kSampleOffsetX, kLastSampleX = push_grid::kLastSampleX,
+              kLastSampleY = push_grid::kLastSampleY;
+constexpr float kLookAhead = push_grid::kLookAhead, kFarEdge = push_grid::kFarEdge, kNearEdge = push_grid::kNearEdge;
+constexpr float kMiddle = push_grid::kMiddle;
+constexpr float kOffCentre = push_grid::kOffCentre;
 
-bool pushesBlock(int colour) { return colour == 7 || colour == 1 || colour == 2; }
+// Ahead of the bubble: the block itself, or the bubble's own outline and highlight over it.
+bool pushesBlock(int colour) { return colour == kWallColour || colour == 1 || colour == 2; }
 // A block moves only into open floor or onto a target, never into another block or a wall.
 bool takesBlock(int colour) { return colour == 0 || colour == kTargetColour; }
 
@@ -92,7 +93,7 @@ void sink(Program& p, float bx, float by) {
   float& sunk = g.directionTable[1];
   sunk = sunk + 1;
   if (sunk == g.positionTable[1]) {
-    disc(pc, g.exitX, g.exitY, kGoalColour);
+    disc(pc, g.exitX, g.exitY, static_cast<float>(kGoalColour));
     pc.playTone(3000, 3);
   }
 }

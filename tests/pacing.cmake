@@ -12,3 +12,13 @@ kliv_fixture_root(pacing_test_data ${PACING_ROOT} "the pace fixtures"
                   CODES ${PACING_SOURCE}/codes.txt LEVELS ${pacing_levels} RECORDINGS ${pacing_recordings})
 add_dependencies(kliv_tests pacing_test_data)
 target_compile_definitions(kliv_tests PRIVATE KLIV_PACING_ROOT="${PACING_ROOT}")
+
+# Every recording here, the solutions and the wall recordings beside the fixture levels, flies
+# the same twice, as its pin in trace_pins.txt says.
+include(${CMAKE_CURRENT_SOURCE_DIR}/replay/trace_pin_tests.cmake)
+file(GLOB pacing_wall_recordings CONFIGURE_DEPENDS ${PACING_SOURCE}/LEV_*.LOG)
+foreach(src ${pacing_recordings} ${pacing_wall_recordings})
+  file(RELATIVE_PATH name ${PACING_SOURCE} ${src})
+  string(REGEX REPLACE "[/.]" "_" name ${name})
+  kliv_trace_pin_test(pacing_${name}_trace_pinned ${PACING_ROOT} ${PACING_SOURCE}/trace_pins.txt ${src})
+endforeach()

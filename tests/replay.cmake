@@ -1,13 +1,14 @@
 # Every committed solution recording must still complete its level when kliv-replay plays it,
-# and playing one twice must give byte-identical per-pass traces.
+# and playing one twice must give byte-identical per-pass traces, the ones its pin in
+# content/recordings/trace_pins.txt names (tools/pin_traces.sh renews the pins).
+include(${CMAKE_CURRENT_SOURCE_DIR}/replay/trace_pin_tests.cmake)
 file(GLOB KLIV_RECORDINGS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/recordings/LEV_*.LOG)
 foreach(recording ${KLIV_RECORDINGS})
   get_filename_component(name ${recording} NAME_WE)
   string(REGEX REPLACE "^LEV_0*([0-9])" "\\1" level ${name})
   add_test(NAME replay_${name}_completes COMMAND kliv-replay ${level})
-  add_test(NAME replay_${name}_trace_repeats
-           COMMAND ${CMAKE_COMMAND} -DREPLAY=$<TARGET_FILE:kliv-replay> -DLEVEL=${level}
-                   -DOUT=${CMAKE_CURRENT_BINARY_DIR}/replay_${name} -P ${CMAKE_CURRENT_SOURCE_DIR}/replay/trace_twice.cmake)
+  kliv_trace_pin_test(replay_${name}_trace_pinned ${KLIV_DATA_DIR} ${PROJECT_SOURCE_DIR}/content/recordings/trace_pins.txt
+                      ${recording})
 endforeach()
 
 # The unit tests of the play tools (pilot, replay runner) link them.

@@ -4,6 +4,7 @@
 // cut into runs, or stepped pass by pass, is the flight of one run to the virtual nanosecond.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,8 @@
 #include "frame/program/startup.h"
 #include "levels/picture.h"
 #include "tests/data_root.h"
+#include "frame/pc/present.h"
+#include "play/bubble_look.h"
 #include "tools/play/replay_run.h"
 
 namespace kliv::tools {
@@ -367,3 +370,102 @@ TEST_F(Runner, AnExceptionOfTheLibraryEndsInTheErrorStopToo) {
 
 }  // namespace
 }  // namespace kliv::tools
+
+// The warehouse level as its recording plays it: only the crates move. Every wall pixel of the
+// first pass outside the cells of the counted crates stays a wall to the end, the exit is
+// covered from the first pass until the last crate has sunk, and the flight completes.
+TEST(ShippedLevels, TheWarehouseMovesOnlyItsCrates) {
+  using namespace kliv;
+  using namespace kliv::tools;
+  constexpr int kWarehouse = 14, kCell = 25;
+  auto p = std::make_unique<Program>();
+  prepareProgram(*p, kShippedData);
+  char name[32];
+  std::snprintf(name, sizeof name, "LEV_%03d.LOG", kWarehouse);
+  std::ifstream in(kShippedData / "DAT" / name, std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(log.empty());
+  startAttempt(*p, kWarehouse);
+  p->pc.files.at(2).data.assign(log.begin(), log.end());
+  ASSERT_FALSE(stepPass(*p));
+  const Video& v = p->pc.video;
+  const int ex = static_cast<int>(p->state.exitX), ey = static_cast<int>(p->state.exitY);
+  auto pixel = [&](int x, int y) { return int{v.shownPixels()[static_cast<std::size_t>(y) * v.width + x]}; };
+  const int crates = static_cast<int>(p->state.positionTable[1]);
+  EXPECT_EQ(crates, 3);
+  // The crates are the cells whose top row is wall-coloured 7 pixels in, as the set-up finds them.
+  std::vector<std::pair<int, int>> walls;
+  for (int y = 0; y < 351; ++y) {
+    for (int x = 0; x < v.width; ++x) {
+      const int cx = x / kCell * kCell, cy = y / kCell * kCell;
+      if (pixel(x, y) == 7 && pixel(cx + 7, cy) != 7) walls.push_back({x, y});
+    }
+  }
+  ASSERT_GT(walls.size(), 1000u);
+  std::optional<AttemptOutcome> end;
+  int passes = 1;
+  while (!end) {
+    EXPECT_EQ(pixel(ex, ey), p->state.directionTable[1] < crates ? 12 : 15) << "pass " << passes;
+    end = stepPass(*p);
+    ++passes;
+    if (passes % 50 == 0 || end) {
+      for (auto [x, y] : walls) ASSERT_EQ(pixel(x, y), 7) << "(" << x << ", " << y << ") after pass " << passes;
+    }
+  }
+  EXPECT_EQ(*end, AttemptOutcome::Completed);
+  EXPECT_EQ(static_cast<int>(p->state.directionTable[1]), crates);
+}
+
+// Level 2 is about a picture that is part of the playfield: its recording meets the picture
+// (a rebound with the bubble's rim on the picture's rectangle) rather than only flying round it.
+TEST(ShippedLevels, ThePictureLevelRebounds) {
+  using namespace kliv;
+  using namespace kliv::tools;
+  constexpr int kPictureLevel = 2;
+  // PIC 290,180 with the 48 x 32 test picture and the wall under its strip of colours.
+  constexpr float kLeft = 290, kTop = 180, kRight = 337, kBottom = 211;
+  auto p = std::make_unique<Program>();
+  prepareProgram(*p, kShippedData);
+  std::ifstream in(kShippedData / "DAT" / "LEV_002.LOG", std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(log.empty());
+  startAttempt(*p, kPictureLevel);
+  p->pc.files.at(2).data.assign(log.begin(), log.end());
+  int rebounds = 0;
+  std::optional<AttemptOutcome> end;
+  while (!end) {
+    end = stepPass(*p);
+    const GameState& g = p->state;
+    // The rim samples one pixel out; the rebound then moves the centre on by its velocity.
+    const float reach = 10 * g.sizeFactor + 1 + std::fabs(g.vx) + std::fabs(g.vy);
+    const bool onPicture = g.bubbleX > kLeft - reach && g.bubbleX < kRight + reach && g.bubbleY > kTop - reach &&
+                           g.bubbleY < kBottom + reach;
+    if (onPicture && g.contactColour == 7 && (g.verticalFlag == 1 || g.horizontalFlag == 1)) ++rebounds;
+  }
+  EXPECT_EQ(*end, AttemptOutcome::Completed);
+  EXPECT_GE(rebounds, 1);
+}
+
+// The gallery's picture: a player's first pass of flight as the window presents it, the border
+// in the game's orange, the exit in the portal's glow, the band with the player's three lives
+// (a replay would show the keypad there instead).
+TEST(ShippedLevels, TheFirstPassAsAPlayerSeesIt) {
+  using namespace kliv;
+  using namespace kliv::tools;
+  constexpr int kBorder = 16;
+  auto p = std::make_unique<Program>();
+  prepareProgram(*p, kShippedData);
+  playFirstPass(*p, 0);
+  EXPECT_EQ(p->state.inputMode, kKeyboard);
+  const Frame f = presentFrame(p->pc.video, true, kBorder);
+  auto shown = [&](float x, float y) {
+    return f.rgba[static_cast<std::size_t>(static_cast<int>(y) + kBorder) * f.width + static_cast<int>(x) + kBorder] &
+           0xFFFFFFu;
+  };
+  EXPECT_EQ(f.rgba[0] & 0xFFFFFFu, 0xFF2800u);                          // the border, (63, 10, 0)
+  EXPECT_EQ(shown(p->state.exitX, p->state.exitY), 0xFF7DFFu);          // the glow, (63, 31, 63)
+  const float rim = bubble_look::kLifeIconY - bubble_look::kLifeIconRadius;
+  for (float lives = 1; lives <= 3; ++lives)
+    EXPECT_EQ(shown(bubble_look::lifeIconX(lives), rim), 0x1C51FFu) << lives;  // outline blue
+  EXPECT_EQ(shown(580, 426), 0u);  // no keypad grid
+}

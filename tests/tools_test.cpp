@@ -64,6 +64,10 @@ class Scratch {
   void testPicture() {
     writePictureFiles(readPicturePng(kContent / "pictures" / "TESTBILD.png"), root_ / "PICS" / "TESTBILD");
   }
+  // The picture the level start draws in the status band: a level start flown needs it.
+  void bandPicture() {
+    writePictureFiles(readPicturePng(kContent / "pictures" / "DONEBY.png"), root_ / "PICS" / "DONEBY");
+  }
 
  private:
   fs::path root_;
@@ -414,6 +418,14 @@ TEST(Pictures, OtherKindsOfPngAreRefused) {
 
 // ---------------------------------------------------------------- the checker
 
+// The texts of a level's TXT records, one after the other.
+std::string levelTexts(const Level& level) {
+  std::string out;
+  for (const Record& r : level.records)
+    if (r.kind == RecordKind::Txt) out += r.values[2].text + "\n";
+  return out;
+}
+
 std::vector<std::string> errorsOf(const std::vector<CheckProblem>& problems, bool warnings = false) {
   std::vector<std::string> out;
   for (const CheckProblem& p : problems)
@@ -429,9 +441,27 @@ TEST(Checker, ShippedLevelsPass) {
     SCOPED_TRACE(level.string());
     const std::vector<CheckProblem> problems = checkLevelFile(level);
     EXPECT_TRUE(errorsOf(problems).empty()) << errorsOf(problems).front();
-    // The one warning a shipped level may have: a way to the exit that its special opens.
-    for (const std::string& warning : errorsOf(problems, true))
-      EXPECT_NE(warning.find("may open one in play"), std::string::npos) << warning;
+    // The warnings a shipped level may have: a way to the exit that its special opens, and a
+    // warning its own text explains to the player.
+    struct Explained {
+      const char* level;
+      const char* warning;
+      const char* text;  // in a TXT record of the level's source, as the player reads it
+    };
+    static const Explained kExplained[] = {
+        // The first gap column stands beside the start; crossing it is the level's idea.
+        {"LEV_022.DAT", "steering from the start toward the exit", "Warten Sie"},
+    };
+    const fs::path source = kContent / "levels" / (level.stem().string() + ".lvl");
+    const std::string texts = fs::exists(source) ? levelTexts(parseLevelSource(readWholeFile(source), source.string())) : "";
+    for (const std::string& warning : errorsOf(problems, true)) {
+      if (warning.find("may open one in play") != std::string::npos) continue;
+      bool explained = false;
+      for (const Explained& e : kExplained)
+        explained = explained || (level.filename() == e.level && warning.find(e.warning) != std::string::npos &&
+                                  texts.find(e.text) != std::string::npos);
+      EXPECT_TRUE(explained) << warning;
+    }
   }
 }
 
@@ -484,13 +514,80 @@ TEST(Checker, BrokenLevelsAreReported) {
   }
 }
 
+// What playing the shipped levels found, each shown on a small level: a wall cell the crates'
+// behaviour would push, a start that kills a player steering toward the exit or waiting, a
+// clock that leaves no room beside the recording, a recording over the bubble's own blues, and
+// a ring that passes for the bubble.
+TEST(Checker, WarningsFromPlay) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::string recording;  // LEV_003.LOG; none when empty
+    const char* warning;
+  };
+  const std::string frame = "FLD 0,0,639,5,7\nFLD 0,404,639,409,7\nFLD 0,0,5,409,7\nFLD 634,0,639,409,7\n";
+  // A slow bubble without gravity, the exit far to its right: holding keypad 6 (code 77) flies
+  // there in about a hundred passes.
+  const std::string slow =
+      "steering = 20\nvertical_force = 0\nhorizontal_friction = 0\nhorizontal_drift = 0\nsize = 100\n"
+      "start_x = 60\nstart_y = 60\nexit_x = 320\nexit_y = 60\ntime_limit = 15\nvelocity_y = 0\nvelocity_x = 0\n"
+      "brake = 100\nrebound = 50\nvertical_friction = 0\n";
+  const std::string right(120, static_cast<char>(77 + 5));
+  const Case cases[] = {
+      {"a wall cell on the crates' grid, one cell deep", header() + frame + "BOX 9,9,9,9,4\nFLD 201,126,224,149,7\n", "",
+       "wall cells that behaviour 4 can push but does not count as blocks, the first at (200, 125)"},
+      {"deadly ahead on the way to the exit", header() + frame + "FLD 80,80,100,100,12\n", "",
+       "steering from the start toward the exit for 0.3 s bursts the bubble"},
+      {"a deadly floor the pull reaches", std::string(slow).replace(slow.find("vertical_force = 0"), 18, "vertical_force = 30") + frame + "FLD 6,100,300,110,12\n", "",
+       "with no key the bubble bursts within 1.0 s of the start"},
+      {"a clock that the recording nearly empties", slow + frame, right, "the time limit 15 is shorter than 2.0 times"},
+      {"a recording over the bubble's blues", slow + frame + "FLD 80,40,290,80,2\n", right,
+       "passes over colours 1 and 2"},
+      {"a ring of the bubble's size", header() + frame + "CIR 300,200,12,1,0,0,100\n", "",
+       "CIR an outline of radius 12 in colour 1 looks like the bubble (radius 10)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch s;
+    s.bandPicture();
+    const fs::path level = s.level("003", c.source);
+    if (!c.recording.empty()) writeWholeFile(s.root() / "DAT" / "LEV_003.LOG", c.recording);
+    const std::vector<CheckProblem> problems = checkLevelFile(level);
+    EXPECT_TRUE(errorsOf(problems).empty()) << errorsOf(problems).front();
+    const std::vector<std::string> found = errorsOf(problems, true);
+    bool seen = false;
+    for (const std::string& f : found) seen = seen || f.find(c.warning) != std::string::npos;
+    EXPECT_TRUE(seen) << (found.empty() ? "no warning" : found.front());
+  }
+  // Three of them mended: the wall two cells deep each way, a clock with room, a ring far larger
+  // than the bubble.
+  const Case mended[] = {
+      // Two by two cells, the top row left open only where the set-up looks for blocks.
+      {"two cells deep", header() + frame + "BOX 9,9,9,9,4\nFLD 200,126,249,174,7\nLIN 200,125,206,125,7\nLIN 208,125,231,125,7\nLIN 233,125,249,125,7\n", "", ""},
+      {"a clock with room", std::string(slow).replace(slow.find("time_limit = 15"), 15, "time_limit = 40") + frame, right, ""},
+      {"a ring far larger", header() + frame + "CIR 300,200,40,1,0,0,100\n", "", ""},
+  };
+  for (const Case& c : mended) {
+    SCOPED_TRACE(c.name);
+    Scratch s;
+    s.bandPicture();
+    const fs::path level = s.level("003", c.source);
+    if (!c.recording.empty()) writeWholeFile(s.root() / "DAT" / "LEV_003.LOG", c.recording);
+    for (const std::string& w : errorsOf(checkLevelFile(level), true))
+      EXPECT_NE(w.find("may open one in play"), std::string::npos) << w;
+  }
+}
+
 TEST(Checker, ReachableExitAndPagesPass) {
   Scratch s;
+  s.bandPicture();
   const std::string frame = "FLD 0,0,639,5,7\nFLD 0,404,639,409,7\nFLD 0,0,5,409,7\nFLD 634,0,639,409,7\n";
   // A wall with a gap just wide enough for the bubble (22 pixels for the radius 10 + 1).
   EXPECT_TRUE(checkLevelFile(s.level("004", header() + frame + "FLD 300,6,310,370,7\n")).empty());
   // The jaws' own grey and the ring's own blue, drawn by a level that has them.
-  EXPECT_TRUE(checkLevelFile(s.level("007", header() + frame + "BOX 9,9,9,9,2\nFLD 200,200,210,210,5\n")).empty());
+  // (The pistons stab the bubble at this start: the flights say so, the grey is no lookalike.)
+  for (const CheckProblem& p : checkLevelFile(s.level("007", header() + frame + "BOX 9,9,9,9,2\nFLD 200,200,210,210,5\n")))
+    EXPECT_TRUE(p.warning && p.text.find("look like") == std::string::npos) << p.text;
   EXPECT_TRUE(checkLevelFile(s.level("008", header() + frame + "BOX 9,9,9,9,9\nFLD 200,200,210,210,9\n")).empty());
   // Grey walled in where the bubble cannot reach it misleads nobody.
   EXPECT_TRUE(checkLevelFile(s.level("009", header() + frame + "BOX 180,180,230,230,7\nFLD 200,200,210,210,5\n")).empty());

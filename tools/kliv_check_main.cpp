@@ -19,7 +19,13 @@ directory that holds the level file's directory) and prints one line per problem
   - a file the loader cannot read to its end
 and, as warnings, kinds the loader skips, a start from which no free path leads to the exit
 (specials may open one in play), and deadly colours that look harmless: 5 (grey: a wall),
-6 (brown: a fragile wall), 9 (blue: free space) anywhere, 13 (pink) within 80 px of the exit. Instruction pages (100 and up) get no start or exit checks.
+6 (brown: a fragile wall), 9 (blue: free space) anywhere, 13 (pink) within 80 px of the exit;
+and what a player meets: in a level with behaviour 4, wall cells the bubble can push that the
+behaviour does not count as blocks; a start from which steering toward the exit for 0.3 s, or
+no key for 1 s, bursts the bubble; a time limit shorter than twice what the level's recording
+(DAT\LEV_nnn.LOG beside it) uses; a recording that flies more than 36 passes over colours 1
+and 2; a circle in colour 1 or 2 between half and twice the bubble's radius.
+Instruction pages (100 and up) get no start or exit checks.
 Prints OK for a file without errors; exits 1 if any file has an error.
 
 Options:

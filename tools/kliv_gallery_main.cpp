@@ -1,24 +1,25 @@
-// kliv-gallery: each level as a player first sees it, the level start run to where the game loop
-// begins (the drawing, the status band, the bubble at its start and the exit), as a PNG each.
+// kliv-gallery: each level as a player first sees it in flight, the picture the window presents
+// after the first pass (the drawing, the status band with the lives, the bubble at its start, the
+// exit's glow and the border), as a PNG each.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
-#include "play/game_palette.h"
+#include "host/png_writer.h"
+#include "frame/pc/present.h"
 #include "tools/play/play_tool.h"
 #include "tools/play/replay_run.h"
-#include "tools/png_indexed.h"
-#include "tools/screen_image.h"
 #include "tools/tool_args.h"
 #include "tools/tool_files.h"
 
 namespace {
 
 constexpr const char* kUsage = R"(Usage: kliv-gallery [--data DIR] -o DIR LEVEL...
-Runs the level start of each LEVEL headless, as a replay does, up to the first pass of the game
-loop, and writes the screen as DIR/level_NNN.png (indexed, in the colours of play: the exit
-violet even where the level start still keeps it dark).
+Plays the level start of each LEVEL headless as a player meets it (the level's page and the ready
+prompt answered by a key, three lives) and the first pass of flight with no key held, and writes
+the picture as the window presents it then as DIR/level_NNN.png: in the colours of that moment,
+the exit's glow included, with the border.
 
 Options:
   --data DIR   the data root holding DAT and PICS (default: beside the tools)
@@ -28,14 +29,8 @@ Exit status 0 when every picture was written, 2 for a wrong line, 3 when a level
 started or a picture cannot be written.
 )";
 
-// The colours a player sees during play: the game palette, whatever the level start has faded.
-kliv::Dac playColours(const kliv::Dac& now) {
-  kliv::Dac dac = now;
-  for (const kliv::GamePaletteEntry& e : kliv::kGamePalette)
-    dac[static_cast<std::size_t>(e.index)] = {static_cast<uint8_t>(e.red), static_cast<uint8_t>(e.green),
-                                                static_cast<uint8_t>(e.blue)};
-  return dac;
-}
+// The window's border: a thirtieth of the picture's height on each side (window_layout.h).
+constexpr int kBorder = 480 / 30;
 
 }  // namespace
 
@@ -57,11 +52,11 @@ static int runTool(int argc, char** argv) {
   std::filesystem::create_directories(outDir, made);
   for (int level : levels) {
     const int status = runOnPreparedProgram("kliv-gallery", line.value("--data"), [&](kliv::Program& p) {
-      startAttempt(p, level);
+      playFirstPass(p, level);
       char name[32];
       std::snprintf(name, sizeof name, "level_%03d.png", level);
       std::string error;
-      if (!writeIndexedPng(outDir / name, shownScreen(p.pc.video), playColours(p.pc.video.dac), error)) {
+      if (!kliv::writePng(kliv::presentFrame(p.pc.video, true, kBorder), (outDir / name).string(), error)) {
         std::cerr << "kliv-gallery: " << error << "\n";
         return static_cast<int>(kFailed);
       }

@@ -1,6 +1,7 @@
 #include "tools/level_check.h"
 
 #include <cmath>
+#include <algorithm>
 #include <deque>
 #include <optional>
 
@@ -9,7 +10,11 @@
 #include "frame/pc/pc.h"
 #include "frame/pc/transfer.h"
 #include "frame/datafiles/fields_reader.h"
+#include "play/colour_class.h"
+#include "specials/special_dispatch.h"
+#include "specials/push_grid.h"
 #include "tools/level_file.h"
+#include "tools/level_play_check.h"
 #include "tools/level_source.h"
 #include "tools/tool_files.h"
 
@@ -21,10 +26,8 @@ namespace {
 constexpr int kTextRows = 30, kTextCols = 80;
 constexpr int kScreenW = 640, kScreenH = 480;
 constexpr int kExitPortalRadius = 15;  // the exit disc the level start draws at the exit point
-constexpr int kMaxSpecial = 10;
-
-bool isFree(int c) { return c == 0 || c == 1 || c == 2; }
-bool isExit(int c) { return c == 15; }
+bool isFree(int c) { return isFreeColour(c); }
+bool isExit(int c) { return colourClass(c) == ColourClass::Goal; }
 
 class Checker {
   // The bubble centres a flight from the start can reach, and whether the exit is among them.
@@ -64,7 +67,13 @@ class Checker {
     }
     if (loaded.beeps > picturesOff_)
       error_("the loader beeped " + std::to_string(loaded.beeps) + " times: a picture did not fit");
-    if (where->level < kFirstInstructionPage) checkPlay(*loaded.program);
+    if (where->level < kFirstInstructionPage) {
+      checkPlay(*loaded.program);
+      checkBubbleLookalikes(level, *loaded.program);
+      const bool startFree = std::none_of(problems_.begin(), problems_.end(), [](const CheckProblem& p) { return !p.warning; });
+      if (startFree)
+        for (const std::string& w : checkFlights(where->root, where->level, *loaded.program, file_)) warning_(w);
+    }
     return problems_;
   }
 
@@ -84,8 +93,8 @@ class Checker {
     switch (r.kind) {
       case RecordKind::Box:
         if (num(r, 0) == num(r, 2) && num(r, 1) == num(r, 3)) {
-          if (num(r, 4) < 0 || num(r, 4) > kMaxSpecial)
-            error_(at(r) + "special number " + std::to_string(num(r, 4)) + " lies outside 0.." + std::to_string(kMaxSpecial));
+          if (num(r, 4) < 0 || num(r, 4) > kLastSpecial)
+            error_(at(r) + "special number " + std::to_string(num(r, 4)) + " lies outside 0.." + std::to_string(kLastSpecial));
           return true;
         }
         [[fallthrough]];
@@ -182,7 +191,64 @@ class Checker {
         warning_(file_ + ": no free path for the bubble from the start to the exit" +
                  (special > 0 ? "; its special " + std::to_string(special) + " may open one in play" : std::string()));
       checkLookalikes(v, where, ex, ey, special);
+      if (special == kPushBlocks) checkPushableWalls(v, where, roundToInt(radius));
     }
+  }
+
+  // An outline in the bubble's own blues about the bubble's size: a player looks for the bubble
+  // and may find this one.
+  void checkBubbleLookalikes(const Level& level, const Program& p) {
+    const double radius = 10.0 * p.state.sizeFactor;
+    for (const Record& r : level.records) {
+      if (r.kind != RecordKind::Cir) continue;
+      const long c = num(r, 3);
+      const double rr = static_cast<double>(num(r, 2));
+      const double aspect = num(r, 6) == 0 ? 0.01 : static_cast<double>(num(r, 6)) / 100.0;
+      if ((c != 1 && c != 2) || rr < radius / 2 || rr > radius * 2 || aspect < 0.5 || aspect > 2) continue;
+      warning_(at(r) + "an outline of radius " + std::to_string(num(r, 2)) + " in colour " + std::to_string(c) +
+               " looks like the bubble (radius " + std::to_string(roundToInt(static_cast<float>(radius))) + ")");
+    }
+  }
+
+  // Behaviour 4 pushes whatever grid cell the bubble leans on when the far edge of the next cell
+  // that way is open floor or a target; only the cells its set-up counts are meant to move. A
+  // wall cell pushed away leaves a hole, and its crate picture can never sink.
+  void checkPushableWalls(const Video& v, const Reach& where, int radius) {
+    const uint8_t* px = v.shownPixels();
+    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= v.width || y >= v.height ? -1 : int{px[static_cast<std::size_t>(y) * v.width + x]}; };
+    auto reachable = [&](int x, int y) {
+      return x >= 0 && y >= 0 && x < v.width && y < v.height && where.centres[static_cast<std::size_t>(y) * v.width + x];
+    };
+    const int cell = push_grid::kCell, middle = push_grid::kMiddle;
+    int count = 0, firstX = 0, firstY = 0;
+    for (int by = 0; by < v.height; by += cell) {
+      for (int bx = 0; bx < v.width; bx += cell) {
+        if (push_grid::countedAt(bx, by) && at(bx + push_grid::kSampleOffsetX, by) == kWallColour) continue;
+        bool wall = false;
+        for (int y = by; y < by + cell && !wall; ++y)
+          for (int x = bx; x < bx + cell && !wall; ++x) wall = at(x, y) == kWallColour;
+        if (!wall) continue;
+        bool pushable = false;
+        for (auto [dx, dy] : {std::pair{0, 1}, {0, -1}, {1, 0}, {-1, 0}}) {
+          const int far = at(bx + middle + push_grid::kFarEdge * dx, by + middle + push_grid::kFarEdge * dy);
+          if (far != 0 && far != push_grid::kTargetColour) continue;
+          // The bubble in the cell before, within the off-centre reach across, leaning on it.
+          for (int along = 0; along < cell && !pushable; ++along) {
+            for (int across = middle - push_grid::kOffCentre; across <= middle + push_grid::kOffCentre && !pushable; ++across) {
+              const int x = dx != 0 ? bx - cell * dx + along : bx + across;
+              const int y = dy != 0 ? by - cell * dy + along : by + across;
+              if (!reachable(x, y) || reachable(x + dx, y + dy)) continue;
+              if (std::abs(dy != 0 ? y - by - middle : x - bx - middle) < radius - 2) continue;
+              pushable = at(x + push_grid::kLookAhead * dx, y + push_grid::kLookAhead * dy) == kWallColour;
+            }
+          }
+        }
+        if (pushable && count++ == 0) firstX = bx, firstY = by;
+      }
+    }
+    if (count)
+      warning_(file_ + ": " + std::to_string(count) + " wall cells that behaviour 4 can push but does not count as blocks, the first at (" +
+               std::to_string(firstX) + ", " + std::to_string(firstY) + ")");
   }
 
   // Deadly colours that a player reads as something harmless: grey as a wall, brown as a fragile
@@ -191,9 +257,6 @@ class Checker {
   // cells, the first gap column and the ring 9) are its own business: a level drawing them in
   // place is no mistake.
   void checkLookalikes(const Video& v, const Reach& where, int ex, int ey, int special) {
-    auto ownColour = [special](int colour) {
-      return (special == 2 && colour == 5) || ((special == 4 || special == 7 || special == 8 || special == 9) && colour == 9);
-    };
     struct Lookalike {
       int colour;
       const char* looksLike;
@@ -202,7 +265,7 @@ class Checker {
     static constexpr Lookalike kLookalikes[] = {
         {5, "a wall", 0}, {6, "a fragile wall", 0}, {9, "the free blues", 0}, {13, "the exit beside it", 80}};
     for (const Lookalike& l : kLookalikes) {
-      if (ownColour(l.colour)) continue;
+      if (specialOwnsColour(special, l.colour)) continue;
       int count = 0, firstX = 0, firstY = 0;
       for (int y = 0; y < v.height; ++y) {
         for (int x = 0; x < v.width; ++x) {

@@ -3,7 +3,9 @@
 // pictures that are missing or do not fit the screen, colours outside 0..15, a special number
 // outside 0..10, a file the loader cannot read. Warnings: no free path for the bubble from the
 // start to the exit (specials may open one in play); deadly colours that a player takes for a
-// wall, a fragile wall, free space or, beside it, the exit.
+// wall, a fragile wall, free space or, beside it, the exit; wall cells the crates' behaviour
+// would push; a ring that passes for the bubble; and, by flying the level (level_play_check.h),
+// a start that kills, a clock without room, a recording over the bubble's own blues.
 #pragma once
 
 #include <filesystem>

@@ -3,12 +3,13 @@
 # checker). Their shared parts are one library, which the unit tests link too.
 find_package(PNG REQUIRED)
 # Listed, not globbed: other tools live in this directory too.
-set(KLIV_TOOL_SOURCES code_source level_check level_file level_source picture_files png_indexed
+set(KLIV_TOOL_SOURCES code_source level_check level_file level_play_check level_source picture_files png_indexed
     screen_image source_text tool_files)
 list(TRANSFORM KLIV_TOOL_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
 list(TRANSFORM KLIV_TOOL_SOURCES APPEND .cpp)
 add_library(kliv_tools STATIC ${KLIV_TOOL_SOURCES})
-target_link_libraries(kliv_tools PUBLIC kliv_game PRIVATE PNG::PNG)
+# The checker flies levels as the play tools do.
+target_link_libraries(kliv_tools PUBLIC kliv_game kliv_play_tools PRIVATE PNG::PNG)
 
 # The command line of every tool main (these four, the play tools, kliv-record).
 add_library(kliv_tool_args STATIC ${CMAKE_CURRENT_SOURCE_DIR}/tool_args.cpp)

@@ -3,13 +3,15 @@
 // menu's unscaled picture pixel for pixel with the headless build's shot of the same moment,
 // replays level 0 from the menu and waits for the menu again, and checks that every shipped
 // recording, and every recording of the specials' fixture levels, flies to the same per-pass
-// trace in the page as in the native kliv-replay. A second
+// trace in the page as in the native kliv-replay, the trace its pin names (trace_pins.txt beside
+// the recordings). A second
 // page starts at the finale: plopp must run in the page and hand back to kliv's intro. A third
 // answers the question with J and calibrates a stand-in gamepad.
 //
 // Usage: node page_test.mjs PAGE_DIR NATIVE_BUILD_DIR OUT_DIR
 // OUT_DIR gets the page's screenshots (menu.png, play.png, plopp.png), the reference shot and the traces.
 import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -116,8 +118,13 @@ try {
 
   // Every shipped recording, and those of the fixture levels of the special behaviours (whose
   // data root the test puts into the page's files): the page's trace equals the native one, byte
-  // for byte, so the page's maths flies exactly as the native one.
-  const compareTraces = async (nativeRoot, pageRoot, name) => {
+  // for byte, so the page's maths flies exactly as the native one, and its SHA-256 is the one
+  // pinned in the source tree, so that both fly as the recording was pinned.
+  const pinnedHashes = (pinsFile) => new Map(readFileSync(join(here, '..', '..', pinsFile), 'utf8').split('\n')
+    .filter((line) => line && !line.startsWith('#')).map((line) => line.split(' '))
+    .map(([recording, , , hash]) => [recording, hash]));
+  const compareTraces = async (nativeRoot, pageRoot, name, pinsFile) => {
+    const pins = pinnedHashes(pinsFile);
     const levels = readdirSync(join(nativeRoot, 'DAT')).map((f) => /^LEV_(\d+)\.LOG$/.exec(f)).filter(Boolean)
       .map((m) => Number(m[1]));
     check(levels.length > 0, `${name}: recordings found (${levels.join(', ')})`);
@@ -128,15 +135,18 @@ try {
       writeFileSync(join(outDir, `trace_${name}_web_${level}.csv`), webTrace);
       check(webTrace.length > 0 && webTrace === readFileSync(nativeTrace, 'utf8'),
             `${name} level ${level}: the page's trace equals the native one (${webTrace.split('\n').length - 1} lines)`);
+      const recording = `LEV_${String(level).padStart(3, '0')}.LOG`;
+      const hash = createHash('sha256').update(webTrace).digest('hex');
+      check(hash === pins.get(recording), `${name} level ${level}: the trace is the one ${pinsFile} pins (${hash})`);
     }
   };
-  await compareTraces(join(nativeDir, 'data'), '/data', 'shipped');
+  await compareTraces(join(nativeDir, 'data'), '/data', 'shipped', 'content/recordings/trace_pins.txt');
   const specials = join(nativeDir, 'test-runs', 'specials');
   for (const folder of ['DAT', 'PICS'])
     for (const file of readdirSync(join(specials, folder)))
       await page.evaluate((path, bytes) => KlivPage.test.putFile(path, bytes), `/specials/${folder}/${file}`,
                           readFileSync(join(specials, folder, file), { encoding: 'base64' }));
-  await compareTraces(specials, '/specials', 'specials');
+  await compareTraces(specials, '/specials', 'specials', 'tests/specials/recordings/trace_pins.txt');
   // Keys on the canvas are the game's: arrows, PageDown and Space scroll nothing, though the
   // page is taller than the window now.
   await page.setViewport({ width: 1100, height: 500 });

@@ -1,5 +1,7 @@
 #include "tools/play/replay_run.h"
 
+#include "frame/pc/host.h"
+#include "frame/pc/keyboard.h"
 #include "frame/pc/transfer.h"
 #include "frame/program/control.h"
 #include "frame/program/startup.h"
@@ -45,6 +47,23 @@ class Feeding {
 void passOnProgramEnd(const RunResult& r) {
   if (r.end == RunEnd::ProgramEnded) endProgram(r.status);
 }
+
+// Stands in for a player at the keyboard: every sixtieth of a second a key that steers nothing
+// goes down and up, so whatever waits for a key goes on, and no key is ever held.
+class KeyTapper final : public Host {
+ public:
+  void sync(Pc& pc) override {
+    pc.keyboard.keyDown(scan::kReturn, '\r');
+    pc.keyboard.keyUp(scan::kReturn);
+    pc.nextSync = pc.now + kTapEvery;
+  }
+  void toneScheduled(const Pc&, const Tone&) override {}
+  bool runProgram(Pc&, const std::string&, const std::string&) override { return false; }
+  void holdErrorScreen(Pc&) override {}
+
+ private:
+  static constexpr int64_t kTapEvery = 1'000'000'000 / 60;
+};
 
 void printFloat(std::FILE* out, float v, char after) { std::fprintf(out, "%.9g%c", static_cast<double>(v), after); }
 
@@ -114,6 +133,28 @@ void startAttempt(Program& p, int level) {
   passOnProgramEnd(run);
   if (run.end != RunEnd::Passes)
     fail("the level start of level " + std::to_string(level) + " did not reach the game loop");
+}
+
+void playFirstPass(Program& p, int level) {
+  KeyTapper player;
+  Host* const before = p.pc.host;
+  const int64_t syncBefore = p.pc.nextSync;
+  p.pc.host = &player;
+  p.pc.nextSync = p.pc.now;
+  enterLevel(p, level, kKeyboard);
+  RunResult run;
+  try {
+    run = runKliv(p, Entry::LevelStartFull, RunStop::attempt(1));
+  } catch (...) {
+    p.pc.host = before;
+    p.pc.nextSync = syncBefore;
+    throw;
+  }
+  p.pc.host = before;
+  p.pc.nextSync = syncBefore;
+  passOnProgramEnd(run);
+  if (run.end != RunEnd::Passes)
+    fail("level " + std::to_string(level) + " did not reach its first pass of flight");
 }
 
 std::optional<AttemptOutcome> stepPass(Program& p) {

@@ -47,6 +47,11 @@ ReplayResult runReplay(Program& p, int level, const std::optional<std::vector<ui
 // loop would begin. Bytes appended to slot 2 then steer the passes of stepPass.
 void startAttempt(Program& p, int level);
 
+// Runs the level start as a player meets it (keyboard steering, three lives, the level's page
+// and the ready prompt each answered by a key that steers nothing) and then the first pass of
+// flight with no key held; stops after that pass, where a window would present it.
+void playFirstPass(Program& p, int level);
+
 // Steps an attempt that is already running (a replay whose recording is in slot 2) by one pass;
 // a pass that a level behaviour abandons counts as one, and the attempt goes on. Returns the
 // outcome if the pass ended the attempt.

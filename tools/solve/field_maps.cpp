@@ -6,7 +6,7 @@
 #include <queue>
 #include <utility>
 
-#include "play/collision.h"
+#include "play/colour_class.h"
 
 namespace kliv::tools {
 namespace {
@@ -57,9 +57,9 @@ FieldMaps::FieldMaps(const Program& p, const std::vector<SubGoal>& goals, const 
   const uint8_t* pixels = v.drawPixels();
   std::vector<bool> blocking(static_cast<std::size_t>(width_) * height_), deadly(blocking.size());
   for (std::size_t i = 0; i < blocking.size(); ++i) {
-    const RimColour c = classifyRimColour(pixels[i]);
-    blocking[i] = c == RimColour::Wall || c == RimColour::FragileWall || c == RimColour::Deadly;
-    deadly[i] = c == RimColour::Deadly;
+    const ColourClass c = colourClass(pixels[i]);
+    blocking[i] = c == ColourClass::Wall || c == ColourClass::FragileWall || c == ColourClass::Deadly;
+    deadly[i] = c == ColourClass::Deadly;
   }
   blockDistance_ = distanceTo(blocking, width_, height_);
   // Where a special behaviour runs, walls and deadly shapes may move, open or vanish.

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "frame/pc/transfer.h"
-#include "play/collision.h"
+#include "play/colour_class.h"
 #include "tools/play/replay_run.h"
 #include "tools/solve/field_maps.h"
 #include "tools/solve/snapshot.h"
@@ -96,12 +96,12 @@ int bucket(float v, float size) { return static_cast<int>(std::floor(v / size));
 constexpr int kLookStep = 8;          // pixels between the samples of the playfield's look
 constexpr int kPlayfieldBottom = 410;  // the status band below changes every pass
 
-// classifyRimColour of every byte a page can hold, looked up instead of asked: the keys of a
-// child classify thousands of pixels.
+// colourClass of every byte a page can hold, looked up instead of asked: the keys of a child
+// classify thousands of pixels.
 struct RimClasses {
   std::array<uint8_t, 256> of{};
   RimClasses() {
-    for (int c = 0; c < 256; ++c) of[c] = static_cast<uint8_t>(classifyRimColour(c));
+    for (int c = 0; c < 256; ++c) of[c] = static_cast<uint8_t>(colourClass(c));
   }
 };
 const RimClasses kRimClasses;
@@ -159,7 +159,7 @@ float deadlyClearance(const Video& v, float cx, float cy, float radius) {
       const int x = static_cast<int>(roundHalfAway(cx + (radius + d) * kDirections.cos[i]));
       const int y = static_cast<int>(roundHalfAway(cy + (radius + d) * kDirections.sin[i]));
       if (x < 0 || y < 0 || x >= v.width || y >= v.height) return d - 1;
-      if (kRimClasses.of[pixels[y * v.width + x]] == static_cast<uint8_t>(RimColour::Deadly)) return d - 1;
+      if (kRimClasses.of[pixels[y * v.width + x]] == static_cast<uint8_t>(ColourClass::Deadly)) return d - 1;
     }
   }
   return kSafeClearance;
