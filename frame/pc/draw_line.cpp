@@ -80,14 +80,16 @@ int line(Video& v, float x1, float y1, float x2, float y2, float colour, LineKin
   const int top = std::min(ay, by), bottom = std::max(ay, by);
   int written = 0;
   switch (kind) {
-    case LineKind::Box:  // top and bottom rows, then the columns between them
+    case LineKind::Box: {  // top and bottom rows, then the columns between them
       written += detail::span(v, left, right, top, c);
       if (bottom != top) written += detail::span(v, left, right, bottom, c);
+      const detail::Plotter plot(v);
       for (int y = std::max(top + 1, v.viewport.y1); y <= std::min(bottom - 1, v.viewport.y2); ++y) {
-        written += detail::plot(v, left, y, c);
-        if (right != left) written += detail::plot(v, right, y, c);
+        written += plot(left, y, c);
+        if (right != left) written += plot(right, y, c);
       }
       break;
+    }
     case LineKind::FilledBox:
       for (int y = std::max(top, v.viewport.y1); y <= std::min(bottom, v.viewport.y2); ++y)
         written += detail::span(v, left, right, y, c);
