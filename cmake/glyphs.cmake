@@ -15,8 +15,10 @@ find_program(KLIV_GZIP gzip REQUIRED)
 set(KLIV_GLYPH_DIR ${PROJECT_BINARY_DIR}/glyphs)
 file(MAKE_DIRECTORY ${KLIV_GLYPH_DIR})
 
-# The generator runs on the build machine; it shares only the code page table with the programs.
-add_executable(kliv_glyphgen ${PROJECT_SOURCE_DIR}/tools/glyphgen.cpp ${PROJECT_SOURCE_DIR}/frame/pc/cp437.cpp)
+# The generator runs on the build machine; it shares only the code page table and the file writer
+# with the programs.
+add_executable(kliv_glyphgen ${PROJECT_SOURCE_DIR}/tools/glyphgen.cpp ${PROJECT_SOURCE_DIR}/frame/pc/cp437.cpp
+               ${PROJECT_SOURCE_DIR}/frame/pc/shown_text.cpp ${PROJECT_SOURCE_DIR}/frame/pc/write_file.cpp)
 target_include_directories(kliv_glyphgen PRIVATE ${PROJECT_SOURCE_DIR})
 
 set(KLIV_GLYPH_OUTPUT ${KLIV_GLYPH_DIR}/glyph_tables.cpp)

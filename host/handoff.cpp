@@ -5,13 +5,14 @@
 #include <sstream>
 
 #include "frame/pc/read_file.h"
+#include "frame/pc/write_file.h"
 
 namespace kliv {
 
 // One value a line, "name value", keys of the runner as "key AT DOWN SCAN CH KIND". The file lives
 // only for the time one program waits for the other.
 bool writeHandoff(const std::string& path, const Handoff& h, std::string& error) {
-  std::ofstream out(path, std::ios::trunc);
+  std::ostringstream out;
   out << "script " << h.script << "\n"
       << "time-of-day " << h.timeOfDay << "\n"
       << "tones " << h.tonesFile << "\n"
@@ -25,12 +26,8 @@ bool writeHandoff(const std::string& path, const Handoff& h, std::string& error)
   for (const auto& k : h.runner.keys)
     out << "key " << k.at << " " << k.down << " " << int(k.key.scan) << " " << int(k.key.ch) << " "
         << int(k.key.kind) << "\n";
-  out.flush();
-  if (!out) {
-    error = path + ": cannot be written";
-    return false;
-  }
-  return true;
+  error = writeWholeFile(path, out.str());
+  return error.empty();
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "frame/pc/pc.h"
 #include "frame/pc/speaker.h"
 #include "frame/pc/transfer.h"
+#include "frame/pc/write_file.h"
 #include "host/handoff.h"
 #include "host/options.h"
 #include "host/spawn.h"
@@ -35,6 +36,11 @@ HeadlessHost::HeadlessHost(Pc& pc, HeadlessSetup setup)
 
 HeadlessHost::~HeadlessHost() {
   if (setup_.toneLog) setup_.toneLog->flush();
+  // Our own log takes its place now, whole; a caller's is the caller's to finish.
+  if (auto* own = dynamic_cast<FileWriterStream*>(setup_.toneLog.get())) {
+    const std::string error = own->finish();
+    if (!error.empty()) std::cerr << setup_.programName << ": " << error << "\n";
+  }
   if (setup_.handoffPath.empty()) return;
   Handoff back;
   back.elapsed = pc_->now;
@@ -74,7 +80,9 @@ void HeadlessHost::toneScheduled(const Pc&, const Tone& tone) {
   // Flushed line by line, so that a full disk shows at the tone that did not fit.
   *setup_.toneLog << toneLogLine(tone, setup_.toneOffset) << '\n' << std::flush;
   if (!*setup_.toneLog) {
-    std::cerr << setup_.programName << ": " << setup_.tonesPath << ": cannot be written\n";
+    auto* own = dynamic_cast<FileWriterStream*>(setup_.toneLog.get());
+    std::cerr << setup_.programName << ": "
+              << (own ? own->writer().error() : setup_.tonesPath + ": cannot be written") << "\n";
     setup_.toneLog.reset();
     scriptEndStatus_ = kOutputFailedStatus;
     throw ProgramEnd(kOutputFailedStatus);
@@ -170,14 +178,22 @@ std::unique_ptr<Host> makeHeadlessHost(const HostOptions& options, Pc& pc) {
     setup.script = scriptRunnerFor(scripted);
     if (handoff) setup.script->restore(handoff->runner, 0);
   }
-  if (!setup.tonesPath.empty()) {
-    // Appending, so that a program we start can add its tones to the same log in between.
-    if (!appendTones) std::ofstream(setup.tonesPath, std::ios::trunc);
+  if (!setup.tonesPath.empty() && appendTones) {
+    // The caller's log, still its temporary file: ours go after its tones, and it commits them.
     auto log = std::make_unique<std::ofstream>(setup.tonesPath, std::ios::app);
     if (!*log) {
       std::cerr << options.programName << ": " << setup.tonesPath << ": cannot be written\n";
       throw ProgramEnd(2);
     }
+    setup.toneLog = std::move(log);
+  } else if (!setup.tonesPath.empty()) {
+    auto log = std::make_unique<FileWriterStream>(setup.tonesPath);
+    if (!log->writer().ok()) {
+      std::cerr << options.programName << ": " << log->writer().error() << "\n";
+      throw ProgramEnd(2);
+    }
+    // A program we start appends its tones to the file being written, after ours.
+    setup.tonesPath = log->writer().writingPath().string();
     setup.toneLog = std::move(log);
   }
   return std::make_unique<HeadlessHost>(pc, std::move(setup));

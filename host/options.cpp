@@ -7,6 +7,7 @@
 
 #include "frame/pc/files.h"
 #include "frame/pc/pc.h"
+#include "frame/pc/shown_text.h"
 #include "frame/pc/transfer.h"
 
 namespace kliv {
@@ -68,7 +69,7 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
     auto value = [&]() -> std::optional<std::string> {
       if (hasInline) return inlineValue;
       if (i + 1 >= argc) {
-        error = "option " + name + " needs a value";
+        error = shownText("option " + name + " needs a value");
         return std::nullopt;
       }
       return std::string(argv[++i]);
@@ -155,7 +156,7 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
     } else if (name == "--stop-after") {
       ok = number(o.stopAfter, 0, 1e9, true, "a number of seconds above 0");
     } else if (name == "--speed") {
-      ok = number(o.speed, 0, 1000, true, "a factor above 0 and at most 1000");
+      ok = number(o.speed, kSlowestSpeed, kFastestSpeed, false, "a factor from 0.01 to 1000");
       o.givenOptions.push_back("speed");
     } else if (name == "--volume") {
       ok = number(o.volume, 0, 1, false, "a volume from 0 to 1");
@@ -172,7 +173,11 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
       error = "unknown option " + name;
       ok = false;
     }
-    if (!ok) return std::nullopt;
+    if (!ok) {
+      // The words echoed are the user's: one readable line whatever they held.
+      error = shownText(error);
+      return std::nullopt;
+    }
   }
   return o;
 }
@@ -186,7 +191,7 @@ std::string hostOptionsHelp() {
          "  --tones FILE         headless: log every tone as 'START FREQUENCY TICKS'\n"
          "  --handoff FILE       (between our programs) go on with the script of the caller\n"
          "  --clock HH:MM:SS     time of day at start (default 12:00:00)\n"
-         "  --speed FACTOR       run the emulated PC this many times faster (default 1)\n"
+         "  --speed FACTOR       run the emulated PC this many times faster, 0.01..1000 (default 1)\n"
          "  --mute               no sound\n"
          "  --volume V           sound volume 0..1 (default 0.5)\n"
          "  --fullscreen         start in fullscreen\n"

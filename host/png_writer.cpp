@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/pc/present.h"
+#include "frame/pc/write_file.h"
 
 namespace kliv {
 namespace {
@@ -29,7 +30,12 @@ void onPngWarning(png_structp, png_const_charp) {}
 
 // Everything libpng touches lives here, outside the setjmp frame, so nothing that needs a
 // destructor is skipped by the jump.
-bool writeRows(std::FILE* file, int width, int height, std::vector<png_bytep>& rows, ErrorSink& sink) {
+void appendBytes(png_structp png, png_bytep data, png_size_t size) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+void flushNothing(png_structp) {}
+
+bool writeRows(std::string* out, int width, int height, std::vector<png_bytep>& rows, ErrorSink& sink) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
   if (!png) {
     std::snprintf(sink.message, sizeof sink.message, "out of memory");
@@ -45,7 +51,7 @@ bool writeRows(std::FILE* file, int width, int height, std::vector<png_bytep>& r
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, out, appendBytes, flushNothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -57,11 +63,11 @@ bool writeRows(std::FILE* file, int width, int height, std::vector<png_bytep>& r
 
 }  // namespace
 
-bool writePng(const Frame& frame, const std::string& path, std::string& error) {
+std::optional<std::string> encodePng(const Frame& frame, std::string& error) {
   if (frame.width <= 0 || frame.height <= 0 ||
       frame.rgba.size() != static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height)) {
-    error = path + ": the frame is empty or malformed";
-    return false;
+    error = "the frame is empty or malformed";
+    return std::nullopt;
   }
   std::vector<png_byte> rgb(frame.rgba.size() * 3);
   for (std::size_t i = 0; i < frame.rgba.size(); ++i) {
@@ -72,24 +78,23 @@ bool writePng(const Frame& frame, const std::string& path, std::string& error) {
   }
   std::vector<png_bytep> rows(static_cast<std::size_t>(frame.height));
   for (int y = 0; y < frame.height; ++y) rows[y] = rgb.data() + static_cast<std::size_t>(y) * frame.width * 3;
+  std::string bytes;
+  ErrorSink sink;
+  if (!writeRows(&bytes, frame.width, frame.height, rows, sink)) {
+    error = sink.message;
+    return std::nullopt;
+  }
+  return bytes;
+}
 
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = path + ": cannot be written: " + std::strerror(errno);
+bool writePng(const Frame& frame, const std::string& path, std::string& error) {
+  const std::optional<std::string> encoded = encodePng(frame, error);
+  if (!encoded) {
+    error = path + ": cannot be written: " + error;
     return false;
   }
-  ErrorSink sink;
-  bool ok = writeRows(file, frame.width, frame.height, rows, sink);
-  if (std::fclose(file) != 0 && ok) {
-    std::snprintf(sink.message, sizeof sink.message, "%s", std::strerror(errno));
-    ok = false;
-  }
-  if (!ok) {
-    error = path + ": cannot be written: " + sink.message;
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-  }
-  return ok;
+  error = writeWholeFile(path, *encoded);
+  return error.empty();
 }
 
 }  // namespace kliv

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
+#include "frame/pc/write_file.h"
 #include "host/png_writer.h"
 
 namespace kliv {
@@ -73,15 +75,14 @@ std::optional<fs::path> screenshotFolder(const ScreenshotPlaces& places) {
   return std::nullopt;
 }
 
-fs::path screenshotFile(const fs::path& folder, const std::tm& t) {
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "kliv-%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+fs::path screenshotName(const fs::path& folder, const std::tm& t, int n) {
+  char name[80];
+  std::snprintf(name, sizeof name, "kliv-%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
                 t.tm_hour, t.tm_min, t.tm_sec);
-  fs::path file = folder / (std::string(stamp) + ".png");
-  std::error_code ec;
-  for (int n = 2; fs::exists(fs::symlink_status(file, ec)); ++n)
-    file = folder / (std::string(stamp) + "-" + std::to_string(n) + ".png");
-  return file;
+  const std::size_t stamp = std::strlen(name);
+  if (n > 1) std::snprintf(name + stamp, sizeof name - stamp, "-%d.png", n);
+  else std::snprintf(name + stamp, sizeof name - stamp, ".png");
+  return folder / name;
 }
 
 std::optional<fs::path> saveScreenshot(const Frame& frame, const ScreenshotPlaces& places, std::time_t now,
@@ -92,6 +93,12 @@ std::optional<fs::path> saveScreenshot(const Frame& frame, const ScreenshotPlace
     return std::nullopt;
   }
   std::error_code ec;
+  // A home that is not there is the user's to make, not ours: only the folders below it are.
+  const fs::path home = absoluteOrEmpty(places.home);
+  if (!home.empty() && !isDirectory(home) && folder->string().rfind(home.string(), 0) == 0) {
+    error = "the home folder " + home.string() + " does not exist";
+    return std::nullopt;
+  }
   fs::create_directories(*folder, ec);
   if (ec) {
     error = folder->string() + ": " + ec.message();
@@ -99,9 +106,10 @@ std::optional<fs::path> saveScreenshot(const Frame& frame, const ScreenshotPlace
   }
   std::tm local{};
   localtime_r(&now, &local);
-  const fs::path file = screenshotFile(*folder, local);
-  if (!writePng(frame, file.string(), error)) return std::nullopt;
-  return file;
+  const std::optional<std::string> bytes = encodePng(frame, error);
+  if (!bytes) return std::nullopt;
+  // The name is taken by the write itself, so two games saving in one second never share one.
+  return writeNewFile([&](int n) { return screenshotName(*folder, local, n); }, *bytes, error);
 }
 
 }  // namespace kliv

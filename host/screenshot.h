@@ -28,12 +28,14 @@ ScreenshotPlaces screenshotPlacesFromEnvironment();
 // nothing is known at all.
 std::optional<std::filesystem::path> screenshotFolder(const ScreenshotPlaces& places);
 
-// kliv-YYYYMMDD-HHMMSS.png in folder at that local time, with -2, -3, ... before the extension
-// while the name is taken, so two screenshots in one second keep both.
-std::filesystem::path screenshotFile(const std::filesystem::path& folder, const std::tm& localTime);
+// kliv-YYYYMMDD-HHMMSS.png in folder at that local time for n = 1, with -n before the extension
+// for n = 2, 3, ...: the names a screenshot of that second tries in turn.
+std::filesystem::path screenshotName(const std::filesystem::path& folder, const std::tm& localTime, int n);
 
-// Writes frame as a new screenshot (creating the data-home folder if needed). Returns the file,
-// or nullopt with error set.
+// Writes frame as a new screenshot under the first free one of those names, taken by an exclusive
+// create, so two screenshots in one second keep both, even from two games (creating the
+// data-home folder if needed, never the home folder itself). Returns the file, or nullopt with
+// error set.
 std::optional<std::filesystem::path> saveScreenshot(const Frame& frame, const ScreenshotPlaces& places,
                                                     std::time_t now, std::string& error);
 

@@ -11,6 +11,7 @@
 #include "frame/pc/pc.h"
 #include "frame/pc/present.h"
 #include "frame/pc/read_file.h"
+#include "frame/pc/shown_text.h"
 #include "frame/pc/text.h"
 #include "frame/pc/transfer.h"
 #include "host/blink.h"
@@ -248,7 +249,7 @@ std::optional<Script> parseScript(std::string_view utf8, const std::string& name
       checkPauseOrder(c, paused);
       script.commands.push_back(std::move(c));
     } catch (const BadLine& bad) {
-      error = name + ":" + std::to_string(lineNumber) + ": " + bad.what;
+      error = name + ":" + std::to_string(lineNumber) + ": " + shownText(bad.what);
       return std::nullopt;
     }
   }

@@ -9,7 +9,10 @@
 #include <sstream>
 #include <system_error>
 
+#include "frame/pc/costs.h"
 #include "frame/pc/read_file.h"
+#include "frame/pc/shown_text.h"
+#include "frame/pc/write_file.h"
 #include "host/options.h"
 
 namespace kliv {
@@ -138,10 +141,10 @@ const Key kKeys[] = {
     {"mute", "No sound: yes or no (Ctrl+U switches while playing).",
      [](std::string_view v, Settings& s) { return readFlag(v, s.mute); },
      [](const Settings& s) -> std::string { return yesNoName(s.mute); }},
-    {"speed", "How many times faster than the PC the game was made for it runs (above 0, at most 1000).",
+    {"speed", "How many times faster than the PC the game was made for it runs, 0.01 to 1000.",
      [](std::string_view v, Settings& s) -> std::string {
        const std::optional<double> n = number(v);
-       if (!n || *n <= 0 || *n > 1000) return refuse(v, "a factor above 0 and at most 1000");
+       if (!n || *n < kSlowestSpeed || *n > kFastestSpeed) return refuse(v, "a factor from 0.01 to 1000");
        s.speed = *n;
        return {};
      },
@@ -188,28 +191,24 @@ void forEachLine(std::string_view text, F&& f) {
   }
 }
 
-bool writeFile(const fs::path& file, const std::string& text, std::ostream& err) {
+// Through the one file writer, so that two games closing together leave one game's whole file
+// and a linked settings file stays a link. The folders below the home folder are made when
+// missing, never the home folder itself.
+bool writeFile(const fs::path& file, const std::string& text, const std::string& prefix, std::ostream& err) {
   std::error_code ec;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  // A new file beside the old one, then a rename: a crash while writing leaves the old file.
-  const fs::path temporary = file.string() + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      err << file.string() << ": cannot be written\n";
-      fs::remove(temporary, ec);
-      return false;
-    }
-  }
-  fs::rename(temporary, file, ec);
-  if (ec) {
-    err << file.string() << ": cannot be written: " << ec.message() << "\n";
-    fs::remove(temporary, ec);
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/' && !fs::is_directory(home, ec) && file.string().rfind(home, 0) == 0) {
+    err << prefix << file.string() << ": cannot be written: the home folder " << home << " does not exist\n";
     return false;
   }
-  return true;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  const std::string error = writeWholeFile(file, text);
+  if (!error.empty()) err << prefix << error << "\n";
+  return error.empty();
+}
+
+std::string prefixOf(const std::string& programName) {
+  return (programName.empty() ? std::string("kliv") : programName) + ": ";
 }
 
 }  // namespace
@@ -270,7 +269,7 @@ void readSettings(std::string_view text, const std::string& fileName, Settings& 
         error = "unknown setting '" + std::string(l->key) + "'";
       }
     }
-    if (!error.empty()) err << fileName << ":" << number << ": " << error << " (skipped)\n";
+    if (!error.empty()) err << fileName << ":" << number << ": " << shownText(error) << " (skipped)\n";
   });
 }
 
@@ -299,7 +298,7 @@ std::string withSetting(std::string_view text, std::string_view key, std::string
 }
 
 void applySettingsFile(HostOptions& options, std::ostream& err) {
-  const std::string prefix = (options.programName.empty() ? std::string("kliv") : options.programName) + ": ";
+  const std::string prefix = prefixOf(options.programName);
   std::optional<fs::path> file;
   if (!options.config.empty()) file = fs::path(options.config);
   else if (options.userSettings && !options.headless) file = userSettingsFile();
@@ -308,7 +307,7 @@ void applySettingsFile(HostOptions& options, std::ostream& err) {
 
   std::error_code ec;
   if (!fs::exists(*file, ec)) {
-    if (!writeFile(*file, defaultSettingsText(), err)) err << prefix << "going on with the default settings\n";
+    if (!writeFile(*file, defaultSettingsText(), prefix, err)) err << prefix << "going on with the default settings\n";
     return;  // the defaults it holds are ours already
   }
   const FileRead read = readRegularFile(*file, kLargestSettingsFile);
@@ -324,14 +323,16 @@ void applySettingsFile(HostOptions& options, std::ostream& err) {
   });
 }
 
-bool rememberWindowSize(const fs::path& file, int width, int height, std::ostream& err) {
+bool rememberWindowSize(const fs::path& file, int width, int height, const std::string& programName,
+                        std::ostream& err) {
+  const std::string prefix = prefixOf(programName);
   if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) return false;
   std::string text;
   std::error_code ec;
   if (fs::exists(file, ec)) {
     const FileRead read = readRegularFile(file, kLargestSettingsFile);
     if (!read.ok()) {
-      err << file.string() << ": " << read.error << "\n";
+      err << prefix << file.string() << ": " << read.error << "\n";
       return false;
     }
     text.assign(read.bytes.begin(), read.bytes.end());
@@ -339,7 +340,7 @@ bool rememberWindowSize(const fs::path& file, int width, int height, std::ostrea
     text = defaultSettingsText();
   }
   const std::string updated = withSetting(text, "window", std::to_string(width) + "x" + std::to_string(height));
-  return updated == text || writeFile(file, updated, err);
+  return updated == text || writeFile(file, updated, prefix, err);
 }
 
 }  // namespace kliv

@@ -58,7 +58,9 @@ std::string withSetting(std::string_view text, std::string_view key, std::string
 // written is reported on err; the run goes on with what it has.
 void applySettingsFile(HostOptions& options, std::ostream& err);
 
-// Writes the window's size into the settings file; false after a line on err if it cannot.
-bool rememberWindowSize(const std::filesystem::path& file, int width, int height, std::ostream& err);
+// Writes the window's size into the settings file; false after a line on err, headed by the
+// program's name, if it cannot.
+bool rememberWindowSize(const std::filesystem::path& file, int width, int height, const std::string& programName,
+                        std::ostream& err);
 
 }  // namespace kliv

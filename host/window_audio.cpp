@@ -35,10 +35,11 @@ struct WindowAudio::Shared {
   }
 };
 
-WindowAudio::WindowAudio(bool mute, double volume) : mute_(mute), volume_(std::clamp(volume, 0.0, 1.0)) {
+WindowAudio::WindowAudio(bool mute, double volume, std::string programName)
+    : mute_(mute), volume_(std::clamp(volume, 0.0, 1.0)), programName_(std::move(programName)) {
   if (mute_) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::cerr << "kliv: no sound: " << SDL_GetError() << "\n";
+    std::cerr << programName_ << ": no sound: " << SDL_GetError() << "\n";
     return;
   }
   subsystem_ = true;
@@ -54,7 +55,7 @@ void WindowAudio::setMuted(bool muted) {
   }
   if (!subsystem_) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      std::cerr << "kliv: no sound: " << SDL_GetError() << "\n";
+      std::cerr << programName_ << ": no sound: " << SDL_GetError() << "\n";
       return;
     }
     subsystem_ = true;
@@ -82,7 +83,7 @@ void WindowAudio::open() {
   SDL_AudioSpec have{};
   const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (dev == 0) {
-    std::cerr << "kliv: no sound: " << SDL_GetError() << "\n";
+    std::cerr << programName_ << ": no sound: " << SDL_GetError() << "\n";
     return;
   }
   if (have.freq != want.freq) {

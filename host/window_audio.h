@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace kliv {
 
@@ -12,7 +13,7 @@ struct Tone;
 class WindowAudio {
  public:
   // volume 0..1: 0.5 gives a square at a third of full scale.
-  WindowAudio(bool mute, double volume);
+  WindowAudio(bool mute, double volume, std::string programName);
   ~WindowAudio();
   WindowAudio(const WindowAudio&) = delete;
   WindowAudio& operator=(const WindowAudio&) = delete;
@@ -33,6 +34,7 @@ class WindowAudio {
 
   bool mute_;
   double volume_;
+  std::string programName_;  // for its lines on stderr
   bool subsystem_ = false;
   uint32_t device_ = 0;
   std::unique_ptr<Shared> shared_;

@@ -42,15 +42,17 @@ constexpr nanoseconds kMinSleep = std::chrono::milliseconds(1);
 // fetch is a round trip to the display server.
 constexpr nanoseconds kPumpInterval = std::chrono::milliseconds(8);
 
+std::string nameOf(const HostOptions& options) { return options.programName.empty() ? "kliv" : options.programName; }
+
 struct SdlSession {
-  SdlSession() {
+  explicit SdlSession(const std::string& programName) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      std::cerr << "kliv: no window: " << SDL_GetError() << "\n";
+      std::cerr << programName << ": no window: " << SDL_GetError() << "\n";
       throw ProgramEnd(1);
     }
     // Without joysticks the game is played on the keyboard.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-      std::cerr << "kliv: no joysticks: " << SDL_GetError() << "\n";
+      std::cerr << programName << ": no joysticks: " << SDL_GetError() << "\n";
   }
   ~SdlSession() { SDL_Quit(); }
   SdlSession(const SdlSession&) = delete;
@@ -61,9 +63,10 @@ class WindowHost final : public Host {
  public:
   WindowHost(const HostOptions& options, Pc& pc)
       : options_(options),
-        video_(options.programName.empty() ? "kliv" : options.programName, options),
+        sdl_(nameOf(options)),
+        video_(nameOf(options), options),
         input_(options.letterSteering),
-        audio_(options.mute, options.volume),
+        audio_(options.mute, options.volume, nameOf(options)),
         script_(scriptRunnerFor(options)) {
     frameInterval_ = nanoseconds(kNanosPerSecond / video_.refreshRate());
     restartClock(pc);
@@ -76,7 +79,7 @@ class WindowHost final : public Host {
     // The window opens at this size next time (docs/departures.md).
     if (!options_.settingsFile.empty()) {
       const WindowGeometry g = video_.geometry();
-      rememberWindowSize(options_.settingsFile, g.width, g.height, std::cerr);
+      rememberWindowSize(options_.settingsFile, g.width, g.height, options_.programName, std::cerr);
     }
   }
   WindowHost(const WindowHost&) = delete;

@@ -14,8 +14,8 @@
 namespace kliv {
 namespace {
 
-[[noreturn]] void noWindow(const char* what) {
-  std::cerr << "kliv: no window (" << what << "): " << SDL_GetError() << "\n";
+[[noreturn]] void noWindow(const std::string& programName, const char* what) {
+  std::cerr << programName << ": no window (" << what << "): " << SDL_GetError() << "\n";
   throw ProgramEnd(1);
 }
 
@@ -49,7 +49,8 @@ void setBubbleIcon(SDL_Window* window) {
 
 }  // namespace
 
-WindowVideo::WindowVideo(const std::string& title, const Settings& settings) : scaling_(settings.scaling) {
+WindowVideo::WindowVideo(const std::string& title, const Settings& settings)
+    : programName_(title), scaling_(settings.scaling) {
   // Each texture gets its own filter below; the frame's own pixels are repeated, never blurred,
   // unless the player asks for the smooth scaling.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -76,14 +77,14 @@ WindowVideo::WindowVideo(const std::string& title, const Settings& settings) : s
   }
   window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-  if (!window_) noWindow("window");
+  if (!window_) noWindow(programName_, "window");
   SDL_SetWindowMinimumSize(window_, 320, 240);
   setBubbleIcon(window_);
 
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) noWindow("renderer");
+  if (!renderer_) noWindow(programName_, "renderer");
 
   SDL_ShowWindow(window_);
   if (inherited) {
@@ -162,7 +163,7 @@ void WindowVideo::upload(const Frame& frame) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width,
                                  frame.height);
     if (!texture_) {
-      std::cerr << "kliv: texture: " << SDL_GetError() << "\n";
+      std::cerr << programName_ << ": texture: " << SDL_GetError() << "\n";
       textureWidth_ = textureHeight_ = 0;
       return;
     }
@@ -250,7 +251,7 @@ void WindowVideo::setFullscreen(bool on) {
   if (on == fullscreen_) return;
   if (on) noteWindowedPlace();
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    std::cerr << "kliv: fullscreen: " << SDL_GetError() << "\n";
+    std::cerr << programName_ << ": fullscreen: " << SDL_GetError() << "\n";
     return;
   }
   fullscreen_ = on;

@@ -76,6 +76,7 @@ class WindowVideo {
   int textureWidth_ = 0, textureHeight_ = 0;
   SDL_Texture* scaled_ = nullptr;  // the sharp scaling's whole multiple of the frame
   int scaledWidth_ = 0, scaledHeight_ = 0;
+  std::string programName_;  // the window's title, and the head of its lines on stderr
   Scaling scaling_ = Scaling::Sharp;
   int border_ = 0;
   bool fullscreen_ = false;

@@ -1,5 +1,6 @@
 #include "levels/level_loader.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -8,6 +9,7 @@
 #include "frame/pc/transfer.h"
 #include "frame/program/program.h"
 #include "levels/busy_indicator.h"
+#include "levels/level_format.h"
 #include "levels/picture.h"
 
 namespace kliv {
@@ -27,91 +29,105 @@ struct LoaderRegisters {
 void readHeader(Program& p) {
   Pc& pc = p.pc;
   GameState& g = p.state;
-  auto next = [&pc] { return readNumberField(pc, kSlot, "the header"); };
-  g.steeringAcceleration = next() / 100;
-  g.verticalForce = next() / 100;
-  g.horizontalFriction = next() / 100;
-  g.horizontalDrift = next() / 100;
-  g.sizeFactor = std::fabs(next() / 100);
-  g.bubbleX = next();
-  g.bubbleY = next();
-  g.exitX = next();
-  g.exitY = next();
-  g.timeFlag = 0;
-  g.timeLeft = 0;
-  g.timeLeft = next();
-  if (g.timeLeft > 0) g.timeFlag = 1;
-  g.vy = next() / 100;  // the vertical velocity comes first
-  g.vx = next() / 100;
-  g.brakeStrength = next() / 100;
-  g.reboundFactor = next() / 100;
-  g.verticalFriction = next() / 100;
+  for (const level_format::HeaderField& h : level_format::kHeader) {
+    if (h.rule == level_format::HeaderRule::TimeLimit) g.timeFlag = g.timeLeft = 0;
+    const float value = readNumberField(pc, kSlot, "the header") / h.divisor;
+    g.*h.target = h.rule == level_format::HeaderRule::Magnitude ? std::fabs(value) : value;
+    if (h.rule == level_format::HeaderRule::TimeLimit && value > 0) g.timeFlag = 1;
+  }
+}
+
+// The fields of one record after its kind, read in file order as its shape says: the numbers in
+// n, the text (a record has at most one) in text.
+struct RecordFields {
+  std::array<float, level_format::kMostFields> n{};
+  std::string text;
+};
+
+RecordFields readFields(Pc& pc, const level_format::RecordShape& shape, const std::string& what) {
+  RecordFields f;
+  std::size_t numbers = 0;
+  for (const char* field = shape.fields; *field; ++field) {
+    if (*field == 'n') f.n[numbers++] = readNumberField(pc, kSlot, what);
+    else f.text = readTextField(pc, kSlot, what);
+  }
+  return f;
 }
 
 // Reads and draws one record of the given kind; a kind that is none of the nine is skipped
 // (only its own field has been read).
 void drawRecord(Program& p, const std::string& kind, LoaderRegisters& r) {
+  using level_format::RecordKind;
   Pc& pc = p.pc;
-  const std::string what = "a " + kind + " record";
-  auto number = [&pc, &what] { return readNumberField(pc, kSlot, what); };
+  const level_format::RecordShape* shape = level_format::recordShape(kind);
+  if (!shape) return;
+  const RecordFields f = readFields(pc, *shape, "a " + kind + " record");
+  const auto& n = f.n;
 
-  if (kind == "LIN" || kind == "BOX" || kind == "FLD") {
-    r.x1 = number();
-    r.y1 = number();
-    r.x2 = number();
-    r.y2 = number();
-    r.colour = number();
-    if (kind == "BOX" && r.x2 == r.x1 && r.y2 == r.y1) {
-      p.state.specialNumber = r.colour;
+  switch (shape->kind) {
+    case RecordKind::Lin:
+    case RecordKind::Box:
+    case RecordKind::Fld:
+      r.x1 = n[0];
+      r.y1 = n[1];
+      r.x2 = n[2];
+      r.y2 = n[3];
+      r.colour = n[4];
+      if (shape->kind == RecordKind::Box && r.x2 == r.x1 && r.y2 == r.y1) {
+        p.state.specialNumber = r.colour;
+        return;
+      }
+      pc.line(r.x1, r.y1, r.x2, r.y2, r.colour,
+              shape->kind == RecordKind::Lin   ? LineKind::Segment
+              : shape->kind == RecordKind::Box ? LineKind::Box
+                                               : LineKind::FilledBox);
+      return;
+    case RecordKind::Pol:
+      r.x2 = n[0];
+      r.y2 = n[1];
+      pc.lineTo(r.x2, r.y2, r.colour);
+      return;
+    case RecordKind::Eop:
+      pc.lineTo(r.x1, r.y1, r.colour);
+      return;
+    case RecordKind::Fil:
+      r.x1 = n[0];
+      r.y1 = n[1];
+      pc.paint(r.x1, r.y1, n[2], n[3]);
+      // The seed point is the pen position for a POL that follows.
+      pc.video.lastX = r.x1;
+      pc.video.lastY = r.y1;
+      return;
+    case RecordKind::Cir: {
+      r.x1 = n[0];
+      r.y1 = n[1];
+      r.colour = n[3];
+      const float start = n[4];
+      float end = n[5];
+      float aspect = n[6];
+      if (start == 0 && end == 0) end = 628;
+      // Zero becomes 1, not 100: a zero aspect field draws a flat curve a hundredth as high.
+      if (aspect == 0) aspect = 1;
+      pc.circle(r.x1, r.y1, n[2], r.colour, draw::ArcRange{start / 100, end / 100}, aspect / 100);
       return;
     }
-    pc.line(r.x1, r.y1, r.x2, r.y2, r.colour, kind == "LIN"   ? LineKind::Segment
-                                               : kind == "BOX" ? LineKind::Box
-                                                               : LineKind::FilledBox);
-  } else if (kind == "POL") {
-    r.x2 = number();
-    r.y2 = number();
-    pc.lineTo(r.x2, r.y2, r.colour);
-  } else if (kind == "EOP") {
-    pc.lineTo(r.x1, r.y1, r.colour);
-  } else if (kind == "FIL") {
-    r.x1 = number();
-    r.y1 = number();
-    const float paintColour = number();
-    const float borderColour = number();
-    pc.paint(r.x1, r.y1, paintColour, borderColour);
-    // The seed point is the pen position for a POL that follows.
-    pc.video.lastX = r.x1;
-    pc.video.lastY = r.y1;
-  } else if (kind == "CIR") {
-    r.x1 = number();
-    r.y1 = number();
-    const float radius = number();
-    r.colour = number();
-    const float start = number();
-    float end = number();
-    float aspect = number();
-    if (start == 0 && end == 0) end = 628;
-    // Zero becomes 1, not 100: a zero aspect field draws a flat curve a hundredth as high.
-    if (aspect == 0) aspect = 1;
-    pc.circle(r.x1, r.y1, radius, r.colour, draw::ArcRange{start / 100, end / 100}, aspect / 100);
-  } else if (kind == "TXT") {
-    const float row = number();
-    const float col = number();
-    const std::string text = readTextField(pc, kSlot, what);
-    r.colour = number();
-    const int ri = roundToInt(row), ci = roundToInt(col);
-    if (ri < 1 || ri > pc.video.rows || ci < 1 || ci > pc.video.cols)
-      fail(pc.files.at(kSlot).name + ": a TXT record at row " + std::to_string(ri) + ", column " + std::to_string(ci) +
-           " lies outside the " + std::to_string(pc.video.cols) + " x " + std::to_string(pc.video.rows) + " text grid");
-    pc.setCursor(row, col);
-    pc.setTextColour(r.colour);
-    pc.printText(text, false);
-  } else if (kind == "PIC") {
-    r.x1 = number();
-    r.y1 = number();
-    const std::string name = readTextField(pc, kSlot, what);
-    drawPicture(pc, r.x1, r.y1, name);
+    case RecordKind::Txt: {
+      const float row = n[0], col = n[1];
+      r.colour = n[2];
+      const int ri = roundToInt(row), ci = roundToInt(col);
+      if (ri < 1 || ri > pc.video.rows || ci < 1 || ci > pc.video.cols)
+        fail(pc.files.at(kSlot).name + ": a TXT record at row " + std::to_string(ri) + ", column " + std::to_string(ci) +
+             " lies outside the " + std::to_string(pc.video.cols) + " x " + std::to_string(pc.video.rows) + " text grid");
+      pc.setCursor(row, col);
+      pc.setTextColour(r.colour);
+      pc.printText(f.text, false);
+      return;
+    }
+    case RecordKind::Pic:
+      r.x1 = n[0];
+      r.y1 = n[1];
+      drawPicture(pc, r.x1, r.y1, f.text);
+      return;
   }
 }
 

@@ -148,7 +148,8 @@ TEST_F(SettingsFile, ABrokenLineIsReportedWithItsNumberAndSkipped) {
       "mute = maybe\n"
       "scale = 17\n"
       "window = 800x\n"
-      "letter-steering = off\n";
+      "letter-steering = off\n"
+      "speed = 1e-20\n";
   Settings s;
   std::ostringstream err;
   readSettings(text, "kliv.cfg", s, {}, err);
@@ -158,7 +159,9 @@ TEST_F(SettingsFile, ABrokenLineIsReportedWithItsNumberAndSkipped) {
             "kliv.cfg:6: unknown setting 'colour' (skipped)\n"
             "kliv.cfg:8: mute: 'maybe' is not yes or no (skipped)\n"
             "kliv.cfg:9: scale: '17' is not a scale from 0 to 16 (skipped)\n"
-            "kliv.cfg:10: window: '800x' is not a size WIDTHxHEIGHT (skipped)\n");
+            "kliv.cfg:10: window: '800x' is not a size WIDTHxHEIGHT (skipped)\n"
+            // A speed the clock cannot keep: the game starts at the last good one, not never.
+            "kliv.cfg:12: speed: '1e-20' is not a factor from 0.01 to 1000 (skipped)\n");
   // The good lines around the broken ones count; a broken value leaves the one before it.
   EXPECT_EQ(s.volume, 0.3);
   EXPECT_EQ(s.speed, 2);
@@ -215,23 +218,23 @@ TEST_F(SettingsFile, TheWindowSizeIsRememberedInPlace) {
   const fs::path file = dir_ / "mine.cfg";
   write(file, "# my own note\nwindow = 10x10\nspeed = 2\nwindow = huge\n");
   std::ostringstream err;
-  ASSERT_TRUE(rememberWindowSize(file, 1000, 750, err)) << err.str();
+  ASSERT_TRUE(rememberWindowSize(file, 1000, 750, "kliv", err)) << err.str();
   // The valid line changes; the player's note, the other settings and the broken line stay.
   EXPECT_EQ(slurp(file), "# my own note\nwindow = 1000x750\nspeed = 2\nwindow = huge\n");
 
   // A file without the line gets it at the end; a file not there yet starts as the defaults.
   write(file, "speed = 2");
-  ASSERT_TRUE(rememberWindowSize(file, 800, 600, err));
+  ASSERT_TRUE(rememberWindowSize(file, 800, 600, "kliv", err));
   EXPECT_EQ(slurp(file), "speed = 2\nwindow = 800x600\n");
   fs::remove(file);
-  ASSERT_TRUE(rememberWindowSize(file, 800, 600, err));
+  ASSERT_TRUE(rememberWindowSize(file, 800, 600, "kliv", err));
   Settings s;
   readSettings(slurp(file), "f", s, {}, err);
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(s.windowWidth, 800);
   EXPECT_EQ(s.windowHeight, 600);
   EXPECT_EQ(slurp(file), withSetting(defaultSettingsText(), "window", "800x600"));
-  EXPECT_FALSE(rememberWindowSize(file, 0, 600, err));
+  EXPECT_FALSE(rememberWindowSize(file, 0, 600, "kliv", err));
 }
 
 TEST(SettingsOptions, NewOptionsAndTheirRefusals) {

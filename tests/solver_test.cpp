@@ -253,6 +253,22 @@ TEST(SolverRun, TheViaPointShowsTheDetourTheSearchAloneDoesNotFind) {
   EXPECT_EQ(hinted.status, 0) << hinted.out;
 }
 
+// Without its via point the detour is not found however many nodes the budget allows: the
+// memory limit ends the search, with its own message and status, not "not solved".
+TEST(SolverRun, TheMemoryLimitEndsAHugeSearchWithItsOwnStatus) {
+  const TempFile out("memory.LOG");
+  const ToolRun run = runTool(solveCommand("-j 4 --budget 100000000 --max-memory 64M 1 -o " + out.path()));
+  EXPECT_EQ(run.status, 4) << run.out;
+  EXPECT_NE(run.out.find("kliv-solve: level 1: the search reached the memory limit of 64M"), std::string::npos)
+      << run.out;
+  EXPECT_FALSE(fs::exists(out.path()));
+  for (const char* size : {"63M", "2X", "-1G", "2000T", ""}) {
+    const ToolRun wrong = runTool(solveCommand(std::string("--max-memory '") + size + "' 1 -o " + out.path()));
+    EXPECT_EQ(wrong.status, 2) << size << ": " << wrong.out;
+    EXPECT_NE(wrong.out.find("--max-memory needs a size from 64M to 1T"), std::string::npos) << wrong.out;
+  }
+}
+
 TEST(SolverRun, AMalformedHintEndsWithItsLineAndStatusTwo) {
   const TempFile source("bad.lvl", "steering = 150\n#@ via 10 20\n#@ via 30\n");
   const TempFile out("bad.LOG");

@@ -31,6 +31,13 @@ foreach(tool level pic render check replay solve record)
   set_tests_properties(tools.help.kliv-${tool} PROPERTIES PASS_REGULAR_EXPRESSION "^Usage: kliv-${tool} ")
 endforeach()
 
+# A compile into a full device fails with the file and the reason (the system's full device is
+# written in place, never removed).
+add_test(NAME tools.compile_to_full_device
+         COMMAND sh -c "$<TARGET_FILE:kliv-level> compile ${CMAKE_CURRENT_SOURCE_DIR}/record/LEV_000.lvl -o /dev/full; echo status $?")
+set_tests_properties(tools.compile_to_full_device PROPERTIES
+                     PASS_REGULAR_EXPRESSION "^kliv-level: /dev/full: cannot be written: No space left on device\nstatus 1\n$")
+
 # kliv-record ends when the bubble reaches the exit, also on the last level (no finale).
 add_test(NAME tools.record_last_level
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/record/record_last_level.sh ${PROJECT_BINARY_DIR}

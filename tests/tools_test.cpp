@@ -358,6 +358,47 @@ void writeTestPng(const fs::path& file, int colourType, int paletteSize, uint8_t
   std::fclose(f);
 }
 
+// The image file's length word is 16 bits: 4 bytes and 4 x ceil(width / 8) a row. A picture one
+// row taller than fits is refused with the largest that does, not written with its lower part lost.
+TEST(Pictures, OnlyPicturesWhoseLengthWordHoldsThemAreWritten) {
+  Scratch s;
+  const struct {
+    int width, height;
+    const char* refusal;  // nullptr: written and read back whole
+  } cases[] = {
+      {640, 204, nullptr},
+      {640, 205, "640 x 205 pixels do not fit the image file's 16-bit length word; at this width it holds 640 x 204"},
+      {640, 480, "at this width it holds 640 x 204 at most"},
+      {320, 409, nullptr},
+      {320, 410, "at this width it holds 320 x 409 at most"},
+      {8, 480, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    IndexedImage image{c.width, c.height, std::vector<uint8_t>(static_cast<std::size_t>(c.width) * c.height)};
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = static_cast<uint8_t>(i * 7 % 16);
+    const fs::path png = s.root() / "big.png", base = s.root() / "PICS" / "BIG";
+    std::string error;
+    ASSERT_TRUE(writeIndexedPng(png, image, defaultDac(), error)) << error;
+    if (c.refusal) {
+      try {
+        readPicturePng(png);
+        ADD_FAILURE() << "read without a refusal";
+      } catch (const SourceError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+      }
+      EXPECT_THROW(writePictureFiles(image, base), SourceError);
+      EXPECT_FALSE(fs::exists(base.string() + ".BS9"));
+      EXPECT_FALSE(fs::exists(base.string() + ".FS9"));
+    } else {
+      writePictureFiles(readPicturePng(png), base);
+      EXPECT_EQ(readPictureFiles(base).pixels, image.pixels);
+      fs::remove(base.string() + ".BS9");
+      fs::remove(base.string() + ".FS9");
+    }
+  }
+}
+
 TEST(Pictures, ShippedPicturesRoundTripAndDrawAsTheyLook) {
   Scratch s;
   for (const fs::path& src : filesIn(kContent / "pictures", ".png")) {

@@ -25,3 +25,13 @@ if(KLIV_WINDOW)
                    ${STEERED_SOURCE}/navigate.txt ${PROJECT_BINARY_DIR}/test-runs/steered-frames-run)
   set_tests_properties(window_steered_frames_whole PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 COST 1000)
 endif()
+
+# Two games in two windows under Xvfb: F12 pressed in both at once, twenty times, must give as many
+# distinct, whole screenshots as they report; both closed at once must leave one game's whole
+# settings file.
+if(KLIV_WINDOW)
+  add_test(NAME window_two_games_at_once
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/window/two_games/run.py $<TARGET_FILE:kliv>
+                   ${PROJECT_BINARY_DIR}/data ${PROJECT_BINARY_DIR}/test-runs/two-games 20)
+  set_tests_properties(window_two_games_at_once PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()

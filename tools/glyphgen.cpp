@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frame/pc/cp437.h"
+#include "frame/pc/write_file.h"
 
 namespace {
 
@@ -120,10 +121,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "glyphgen: expected fonts of 16 and 14 rows, got %d and %d\n", f16.height, f14.height);
     return 1;
   }
-  const std::string tmp = std::string(argv[3]) + ".tmp";
-  std::FILE* out = std::fopen(tmp.c_str(), "w");
+  kliv::FileWriter file(argv[3]);
+  std::FILE* out = kliv::openWriterStream(file);
   if (!out) {
-    std::fprintf(stderr, "glyphgen: cannot write %s\n", tmp.c_str());
+    std::fprintf(stderr, "glyphgen: %s\n", file.error().c_str());
     return 1;
   }
   std::fprintf(out,
@@ -138,8 +139,10 @@ int main(int argc, char** argv) {
   writeTable(out, f16, "kGlyphs8x16", "Uni2-Terminus16");
   writeTable(out, f14, "kGlyphs8x14", "Uni2-Terminus14");
   std::fprintf(out, "}  // namespace kliv\n");
-  if (std::fclose(out) != 0 || std::rename(tmp.c_str(), argv[3]) != 0) {
-    std::fprintf(stderr, "glyphgen: cannot write %s\n", argv[3]);
+  const bool closed = std::fclose(out) == 0;
+  const std::string error = closed ? file.commit() : file.error();
+  if (!error.empty()) {
+    std::fprintf(stderr, "glyphgen: %s\n", error.c_str());
     return 1;
   }
   return 0;

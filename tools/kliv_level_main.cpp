@@ -58,11 +58,14 @@ static int runTool(int argc, char** argv) {
       if (!out.empty()) return usage.wrong("decompile writes to standard output; -o is not for it");
       const std::string bytes = readWholeFile(in);
       std::cout << (codes ? printCodeSource(decompileCodes(bytes, in)) : printLevelSource(decompileLevel(bytes, in)));
+      // A full disk or a closed pipe behind standard output is a failure too, not a short source.
+      std::cout.flush();
+      if (!std::cout) throw SourceError("standard output: cannot be written");
     } else {
       return usage.wrong("unknown command " + command);
     }
   } catch (const SourceError& e) {
-    std::cerr << e.what() << "\n";
+    std::cerr << "kliv-level: " << e.what() << "\n";
     return 1;
   }
   return 0;

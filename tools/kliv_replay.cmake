@@ -13,7 +13,7 @@ set_target_properties(kliv-replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_
 
 # The solver: a search over held steering codes on copies of the game, its sub-goals from hints,
 # and the robustness of a recording. kliv-solve writes what it finds as the solution recording.
-set(KLIV_SOLVER_SOURCES field_maps hints robustness search snapshot steering_codes worker_pool)
+set(KLIV_SOLVER_SOURCES field_maps hints memory_limit robustness search snapshot steering_codes worker_pool)
 list(TRANSFORM KLIV_SOLVER_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/solve/)
 list(TRANSFORM KLIV_SOLVER_SOURCES APPEND .cpp)
 add_library(kliv_solver STATIC ${KLIV_SOLVER_SOURCES})

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/pc/read_file.h"
+#include "frame/pc/write_file.h"
 #include "tools/play/play_tool.h"
 #include "tools/play/replay_run.h"
 #include "tools/tool_args.h"
@@ -43,10 +44,12 @@ static int runTool(int argc, char** argv) {
     recording = read.bytes;
   }
   std::FILE* trace = nullptr;
+  std::optional<kliv::FileWriter> traceFile;
   if (!tracePath.empty()) {
-    trace = std::fopen(tracePath.c_str(), "w");
+    traceFile.emplace(tracePath);
+    trace = kliv::openWriterStream(*traceFile);
     if (!trace) {
-      std::cerr << "kliv-replay: cannot write " << tracePath << "\n";
+      std::cerr << "kliv-replay: " << traceFile->error() << "\n";
       return kFailed;
     }
   }
@@ -55,9 +58,14 @@ static int runTool(int argc, char** argv) {
     std::cout << "level " << *level << ": " << outcomeName(r.outcome) << " in pass " << r.pass << "\n";
     return r.outcome == kliv::AttemptOutcome::Completed ? kReached : kNotReached;
   });
-  if (trace && std::fclose(trace) != 0) {
-    std::cerr << "kliv-replay: writing " << tracePath << " failed\n";
-    status = kFailed;
+  if (trace) {
+    // The trace takes its place only whole, and only when the replay ran.
+    const bool flushed = std::fclose(trace) == 0;
+    const std::string error = flushed && status != kFailed ? traceFile->commit() : traceFile->error();
+    if (!error.empty() && status != kFailed) {
+      std::cerr << "kliv-replay: " << error << "\n";
+      status = kFailed;
+    }
   }
   return status;
 }

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "frame/pc/read_file.h"
+#include "frame/pc/write_file.h"
 #include "tools/play/pilot.h"
 #include "tools/play/play_tool.h"
 #include "tools/play/replay_run.h"
 #include "tools/solve/hints.h"
+#include "tools/solve/memory_limit.h"
 #include "tools/solve/robustness.h"
 #include "tools/solve/search.h"
 #include "tools/solve/steering_codes.h"
@@ -43,6 +45,8 @@ constexpr const char* kUsage =
     "                     each passed within 8 pixels\n"
     "  --budget N         search nodes to expand at most in each of the styles of flying\n"
     "                     (default 30000; some kilobytes each)\n"
+    "  --max-memory SIZE  the memory the search may hold, as 2G, 512M or bytes (64M..1T;\n"
+    "                     default three quarters of the memory free at the start)\n"
     "  -j N               threads for the search and the robustness flights (default 1)\n"
     "  --seed N           the seed of the perturbed copies (default 1)\n"
     "  --assess FILE.LOG  only fly FILE.LOG and its perturbed copies and print the figures\n"
@@ -51,7 +55,11 @@ constexpr const char* kUsage =
     "Exit status: 0 solved (with --assess: the recording reaches the exit), 1 no solution\n"
     "within the budget (the recording does not reach the exit), 2 a wrong command line or a\n"
     "malformed hint (reported as FILE:LINE: what), 3 a file that cannot be read or written,\n"
-    "or a failure of the game.\n";
+    "or a failure of the game, 4 the memory limit reached before a solution was found.\n";
+
+// The search measures a way map of the whole screen for every sub-goal (some 50 ms and 300 KB
+// each) before it starts: far more than any level needs would be minutes of nothing.
+constexpr std::size_t kMostSubGoals = 200;
 
 constexpr uint64_t kChoosingSeed = 0x5eed5eed5eedULL;
 
@@ -85,11 +93,10 @@ void printRobustness(const Robustness& r, uint64_t seed) {
 }
 
 bool writeRecording(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) std::cerr << "kliv-solve: cannot write " << path << "\n";
-  return static_cast<bool>(out);
+  const std::string error =
+      kliv::writeWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!error.empty()) std::cerr << "kliv-solve: " << error << "\n";
+  return error.empty();
 }
 
 struct Job {
@@ -128,6 +135,14 @@ int solve(kliv::Program& p, const Job& job) {
   effort << "  search: " << found.effort.expanded << " nodes expanded, " << found.effort.passesSimulated
          << " passes simulated, " << time << " s with " << job.threads << " thread" << (job.threads == 1 ? "" : "s")
          << "\n";
+  if (found.candidates.empty() && found.outOfMemory) {
+    std::cerr << "kliv-solve: level " << job.level << ": the search reached the memory limit of "
+              << memorySizeText(job.search.maxMemory) << " before a solution (--max-memory SIZE; " << found.goalsPassed
+              << " of " << job.goals.size() << " sub-goals passed, nearest " << static_cast<int>(found.nearest)
+              << " pixels of way from the exit)\n"
+              << effort.str();
+    return kOutOfMemory;
+  }
   if (found.candidates.empty()) {
     std::cout << "level " << job.level << ": not solved within " << job.search.budget << " nodes in each of "
               << found.styles << " styles of flying (" << found.goalsPassed << " of " << job.goals.size()
@@ -177,7 +192,7 @@ static int runTool(int argc, char** argv) {
       {{"--fly"},
        {{"--data", "a directory"}, {"-o", "a file name"}, {"--hints", "a level source"}, {"--route", "a file name"},
         {"--budget", "a number"}, {"-j", "a number"}, {"--seed", "a number"}, {"--assess", "a recording"},
-        {"--speed", "a number"}}});
+        {"--speed", "a number"}, {"--max-memory", "a size"}}});
   if (line.help) return usage.help();
   if (!line.error.empty()) return usage.wrong(line.error);
   if (line.words.size() != 1) return usage.wrong(line.words.empty() ? "expected a level number" : "expected one level number");
@@ -200,9 +215,20 @@ static int runTool(int argc, char** argv) {
   job.search.budget = static_cast<int>(*budget);
   job.threads = static_cast<int>(*threads);
   job.seed = static_cast<uint64_t>(*seed);
+  job.search.maxMemory = defaultMemoryLimit();
+  if (line.values.contains("--max-memory")) {
+    const std::optional<uint64_t> size = parseMemorySize(line.value("--max-memory"));
+    if (!size) return usage.wrong("--max-memory needs a size from 64M to 1T, as 2G, 512M or bytes");
+    job.search.maxMemory = *size;
+  }
   float speed = 1.5f;
-  if (line.values.contains("--speed")) speed = std::strtof(line.value("--speed").c_str(), nullptr);
-  if (!(speed > 0)) return usage.wrong("--speed needs a number above 0");
+  if (line.values.contains("--speed")) {
+    const std::string& text = line.value("--speed");
+    char* end = nullptr;
+    speed = std::strtof(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(speed >= 0.1f && speed <= 20))
+      return usage.wrong("--speed needs a number of pixels a pass from 0.1 to 20");
+  }
   if (line.values.contains("--hints") && line.values.contains("--route"))
     return usage.wrong("--hints and --route are two sources of sub-goals: give one");
   if (assessing && (!job.out.empty() || flying || line.values.contains("--hints") || line.values.contains("--route")))
@@ -227,6 +253,9 @@ static int runTool(int argc, char** argv) {
       return hints.unreadable ? kFailed : kWrongLine;
     }
     job.goals = hints.goals;
+    if (!flying && job.goals.size() > kMostSubGoals)
+      return usage.wrong(std::to_string(job.goals.size()) + " sub-goals; a search takes at most " +
+                         std::to_string(kMostSubGoals));
   }
   return runOnPreparedProgram("kliv-solve", job.data, [&](kliv::Program& p) {
     if (assessing) return assess(p, job, line.value("--assess"), recording);

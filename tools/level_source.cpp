@@ -1,5 +1,6 @@
 #include "tools/level_source.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -10,25 +11,26 @@
 
 namespace kliv::tools {
 
-const std::array<const char*, kHeaderFields> kHeaderNames = {
-    "steering", "vertical_force", "horizontal_friction", "horizontal_drift", "size",
-    "start_x",  "start_y",        "exit_x",              "exit_y",           "time_limit",
-    "velocity_y", "velocity_x",   "brake",               "rebound",          "vertical_friction"};
+const std::array<const char*, kHeaderFields> kHeaderNames = [] {
+  std::array<const char*, kHeaderFields> names{};
+  for (int i = 0; i < kHeaderFields; ++i) names[i] = level_format::kHeader[i].name;
+  return names;
+}();
 
 namespace {
 
-constexpr std::array<RecordLayout, 10> kLayouts = {{
-    {RecordKind::Lin, "LIN", "nnnnn"},
-    {RecordKind::Box, "BOX", "nnnnn"},
-    {RecordKind::Fld, "FLD", "nnnnn"},
-    {RecordKind::Pol, "POL", "nn"},
-    {RecordKind::Eop, "EOP", ""},
-    {RecordKind::Fil, "FIL", "nnnn"},
-    {RecordKind::Cir, "CIR", "nnnnnnn"},
-    {RecordKind::Txt, "TXT", "nntn"},
-    {RecordKind::Pic, "PIC", "nnt"},
-    {RecordKind::Raw, "RAW", "t"},
-}};
+// The loader's kinds in their order, then RAW.
+static_assert(static_cast<std::size_t>(RecordKind::Raw) == level_format::kRecords.size());
+constexpr std::array<RecordLayout, level_format::kRecords.size() + 1> kLayouts = [] {
+  std::array<RecordLayout, level_format::kRecords.size() + 1> layouts{};
+  for (std::size_t i = 0; i < level_format::kRecords.size(); ++i) {
+    const level_format::RecordShape& r = level_format::kRecords[i];
+    if (static_cast<std::size_t>(r.kind) != i) throw "the kinds are listed in their order";
+    layouts[i] = {static_cast<RecordKind>(i), r.name, r.fields};
+  }
+  layouts.back() = {RecordKind::Raw, "RAW", "t"};
+  return layouts;
+}();
 
 std::string describeFields(const char* fields) {
   std::string out;
@@ -42,13 +44,23 @@ int headerIndex(std::string_view name) {
   return -1;
 }
 
-// Line number in an encoded file of the byte at pos, for messages.
-int lineAt(std::string_view bytes, std::size_t pos) {
-  int line = 1;
-  for (std::size_t i = 0; i < pos && i < bytes.size(); ++i)
-    if (bytes[i] == '\n') ++line;
-  return line;
-}
+// Line numbers in an encoded file, for messages: the fields are read front to back, so counting
+// goes on from the last position asked about, and reading a file is linear in its size.
+class LineCounter {
+ public:
+  explicit LineCounter(std::string_view bytes) : bytes_(bytes) {}
+  int at(std::size_t pos) {
+    pos = std::min(pos, bytes_.size());
+    for (; counted_ < pos; ++counted_)
+      if (bytes_[counted_] == '\n') ++line_;
+    return line_;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t counted_ = 0;
+  int line_ = 1;
+};
 
 std::string encodeValue(const SourceValue& v, const std::string& file, int line) {
   try {
@@ -68,9 +80,8 @@ std::string encodeValue(const SourceValue& v, const std::string& file, int line)
 const RecordLayout& layoutOf(RecordKind kind) { return kLayouts[static_cast<int>(kind)]; }
 
 const RecordLayout* knownKind(std::string_view kindText) {
-  for (const RecordLayout& l : kLayouts)
-    if (l.kind != RecordKind::Raw && kindText == l.name) return &l;
-  return nullptr;
+  const level_format::RecordShape* shape = level_format::recordShape(kindText);
+  return shape ? &kLayouts[static_cast<std::size_t>(shape->kind)] : nullptr;
 }
 
 Level parseLevelSource(std::string_view text, const std::string& file) {
@@ -87,9 +98,7 @@ Level parseLevelSource(std::string_view text, const std::string& file) {
       seenAt[h] = line.number;
       continue;
     }
-    const RecordLayout* layout = nullptr;
-    for (const RecordLayout& l : kLayouts)
-      if (line.word == l.name) layout = &l;
+    const RecordLayout* layout = line.word == "RAW" ? &kLayouts.back() : knownKind(line.word);
     if (!layout) {
       if (!line.rest.empty() && line.rest.front() == '=')
         failAt(file, line.number, "unknown header field \"" + line.word + "\"");
@@ -150,11 +159,12 @@ Level decompileLevel(std::string_view bytes, const std::string& file) {
   OpenFile f;
   f.name = file;
   f.data.assign(bytes.begin(), bytes.end());
+  LineCounter lines(bytes);
   auto next = [&](const std::string& what) {
-    const std::size_t at = f.pos;
+    const int line = lines.at(f.pos);
     std::optional<std::string> field = readField(f);
-    if (!field) failAt(file, lineAt(bytes, at), "the file ends inside " + what);
-    return std::make_pair(std::move(*field), lineAt(bytes, at));
+    if (!field) failAt(file, line, "the file ends inside " + what);
+    return std::make_pair(std::move(*field), line);
   };
   auto number = [&](const std::string& what) {
     auto [field, line] = next(what);

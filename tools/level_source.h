@@ -10,17 +10,18 @@
 #include <string_view>
 #include <vector>
 
+#include "levels/level_format.h"
 #include "tools/source_text.h"
 
 namespace kliv::tools {
 
-constexpr int kHeaderFields = 15;
-// The header's field names in file order (the initial vertical velocity comes before the
-// horizontal one, as the file stores them).
+constexpr int kHeaderFields = static_cast<int>(level_format::kHeader.size());
+// The header's field names in file order, as levels/level_format.h lists them.
 extern const std::array<const char*, kHeaderFields> kHeaderNames;
 
-// The record kinds the loader knows, and RAW: a kind field that is none of them, which the loader
-// skips. RAW carries the decoded kind text, so any such field survives a round trip.
+// The record kinds the loader knows (levels/level_format.h, in its order), and RAW: a kind field
+// that is none of them, which the loader skips. RAW carries the decoded kind text, so any such
+// field survives a round trip.
 enum class RecordKind { Lin, Box, Fld, Pol, Eop, Fil, Cir, Txt, Pic, Raw };
 
 struct RecordLayout {

@@ -2,6 +2,7 @@
 
 #include "frame/pc/pc.h"
 #include "frame/pc/transfer.h"
+#include "frame/pc/write_file.h"
 #include "frame/datafiles/fields_reader.h"
 #include "levels/picture.h"
 #include "tools/source_text.h"
@@ -12,10 +13,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The image file's length word counts the block's bytes: 4 for its size words, then four plane
+// slices of ceil(width / 8) bytes a row.
+std::size_t blockBytes(int width, int height) {
+  return 4 + 4 * ((static_cast<std::size_t>(width) + 7) / 8) * static_cast<std::size_t>(height);
+}
+constexpr std::size_t kLargestLengthWord = 0xFFFF;
+
 void checkFits(const IndexedImage& image, const std::string& what) {
   if (image.width < 1 || image.height < 1 || image.width > kMaxPictureW + 1 || image.height > kMaxPictureH + 1)
     throw SourceError(what + ": " + std::to_string(image.width) + " x " + std::to_string(image.height) +
                       " pixels; a picture is 1 x 1 to 640 x 480");
+  if (blockBytes(image.width, image.height) > kLargestLengthWord) {
+    const std::size_t rows = (kLargestLengthWord - 4) / (4 * ((static_cast<std::size_t>(image.width) + 7) / 8));
+    throw SourceError(what + ": " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                      " pixels do not fit the image file's 16-bit length word; at this width it holds " +
+                      std::to_string(image.width) + " x " + std::to_string(rows) + " at most (640 x 204 at the full width)");
+  }
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
     if (image.pixels[i] > 15)
       throw SourceError(what + ": pixel (" + std::to_string(i % image.width) + ", " + std::to_string(i / image.width) +
@@ -40,8 +54,12 @@ void writePictureFiles(const IndexedImage& image, const fs::path& base) {
   block.height = image.height;
   block.pixels = image.pixels;
   const std::vector<uint8_t> bs9 = encodePictureImage(block);
-  writeWholeFile(base.string() + ".FS9", encodePictureSize(image.width, image.height));
-  writeWholeFile(base.string() + ".BS9", std::string_view(reinterpret_cast<const char*>(bs9.data()), bs9.size()));
+  const std::string fs9 = encodePictureSize(image.width, image.height);
+  // As a pair: a new size file beside an old image file would be a damaged picture.
+  const FileBytes pair[] = {{base.string() + ".BS9", std::string_view(reinterpret_cast<const char*>(bs9.data()), bs9.size())},
+                            {base.string() + ".FS9", fs9}};
+  const std::string error = writeFilesTogether(pair);
+  if (!error.empty()) throw SourceError(error);
 }
 
 IndexedImage readPictureFiles(const fs::path& base) {

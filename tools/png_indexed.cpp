@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "frame/pc/write_file.h"
+
 namespace kliv::tools {
 namespace {
 
@@ -46,10 +48,16 @@ ReadResult readRows(png_structp png, png_infop info, std::FILE* f, IndexedImage*
   return ReadResult::Ok;
 }
 
-bool writeRows(png_structp png, png_infop info, std::FILE* f, const IndexedImage* image, const png_color* palette,
+// The encoded file is collected in memory and written whole by the one file writer.
+void appendBytes(png_structp png, png_bytep data, png_size_t size) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+void flushNothing(png_structp) {}
+
+bool writeRows(png_structp png, png_infop info, std::string* out, const IndexedImage* image, const png_color* palette,
                std::vector<png_bytep>* rows) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_init_io(png, f);
+  png_set_write_fn(png, out, appendBytes, flushNothing);
   png_set_IHDR(png, info, image->width, image->height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, palette, 16);
@@ -106,11 +114,6 @@ std::optional<IndexedImage> readIndexedPng(const std::filesystem::path& file, st
 
 bool writeIndexedPng(const std::filesystem::path& file, const IndexedImage& image, const Dac& dac,
                      std::string& error) {
-  FilePtr f(std::fopen(file.string().c_str(), "wb"));
-  if (!f) {
-    error = file.string() + ": cannot be written";
-    return false;
-  }
   std::string pngError;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngError, onPngError, onPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -122,17 +125,15 @@ bool writeIndexedPng(const std::filesystem::path& file, const IndexedImage& imag
   png_color palette[16];
   for (int i = 0; i < 16; ++i) palette[i] = {widen6(dac[i].r), widen6(dac[i].g), widen6(dac[i].b)};
   std::vector<png_bytep> rows;
-  const bool ok = writeRows(png, info, f.get(), &image, palette, &rows);
+  std::string bytes;
+  const bool ok = writeRows(png, info, &bytes, &image, palette, &rows);
   png_destroy_write_struct(&png, &info);
   if (!ok) {
     error = file.string() + ": " + pngError;
     return false;
   }
-  if (std::fflush(f.get()) != 0) {
-    error = file.string() + ": write error";
-    return false;
-  }
-  return true;
+  error = writeWholeFile(file, bytes);
+  return error.empty();
 }
 
 }  // namespace kliv::tools

@@ -3,11 +3,12 @@
 #include <cctype>
 
 #include "frame/pc/cp437.h"
+#include "frame/pc/shown_text.h"
 
 namespace kliv::tools {
 
 void failAt(const std::string& file, int line, const std::string& what) {
-  throw SourceError(file + ":" + std::to_string(line) + ": " + what);
+  throw SourceError(shownText(file, kLongestShownPath) + ":" + std::to_string(line) + ": " + shownText(what));
 }
 
 namespace {

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <new>
 
 #include "frame/pc/transfer.h"
+#include "frame/pc/shown_text.h"
 #include "host/options.h"
 
 namespace kliv::tools {
@@ -74,11 +76,15 @@ int guardedMain(std::string_view tool, int (*body)(int, char**), int argc, char*
   try {
     return body(argc, argv);
   } catch (const RuntimeFailure& f) {
-    std::cerr << tool << ": " << f.cause << "\n";
+    std::cerr << tool << ": " << shownText(f.cause, kLongestShownPath) << "\n";
+  } catch (const std::bad_alloc&) {
+    // Not "not found" or "not solved": the machine had no more memory to give.
+    std::cerr << tool << ": out of memory\n";
+    return kOutOfMemoryStatus;
   } catch (const ProgramEnd& e) {
     return e.status;
   } catch (const std::exception& e) {
-    std::cerr << tool << ": " << e.what() << "\n";
+    std::cerr << tool << ": " << shownText(e.what(), kLongestShownPath) << "\n";
   }
   return 1;
 }

@@ -50,7 +50,9 @@ struct ToolUsage {
 // Runs a tool's main body so that nothing thrown ends it in an abort. "--version" alone prints
 // "tool VERSION" and status 0 without running the body: whatever escapes (a library
 // exception, a run-time failure of the game) is one line "tool: what" on standard error and
-// status 1; a program end keeps its status.
+// status 1; memory that runs out is "tool: out of memory" and kOutOfMemoryStatus; a program end
+// keeps its status.
+constexpr int kOutOfMemoryStatus = 4;
 int guardedMain(std::string_view tool, int (*body)(int, char**), int argc, char** argv);
 
 // A level number as the programs name their files: a whole number 0..9999.

@@ -1,8 +1,7 @@
 #include "tools/tool_files.h"
 
-#include <fstream>
-
 #include "frame/pc/read_file.h"
+#include "frame/pc/write_file.h"
 #include "tools/source_text.h"
 
 namespace kliv::tools {
@@ -14,9 +13,8 @@ std::string readWholeFile(const std::filesystem::path& file) {
 }
 
 void writeWholeFile(const std::filesystem::path& file, std::string_view bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw SourceError(file.string() + ": cannot be written");
+  const std::string error = kliv::writeWholeFile(file, bytes);
+  if (!error.empty()) throw SourceError(error);
 }
 
 }  // namespace kliv::tools

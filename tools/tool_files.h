@@ -13,6 +13,7 @@ namespace kliv::tools {
 constexpr std::uintmax_t kLargestToolInput = 64u << 20;
 
 std::string readWholeFile(const std::filesystem::path& file);
+// Through the one file writer: whole or not at all, the old file kept on a failure.
 void writeWholeFile(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace kliv::tools

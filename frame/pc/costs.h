@@ -33,8 +33,16 @@ struct Costs {
   int64_t idlePassFloor = 1'562'500;
 
   // The table scaled by 1/speed: speed 2 runs every loop and the pace of play twice as fast (a
-  // player's option of ours, docs/departures.md).
+  // player's option of ours, docs/departures.md). Speeds outside kSlowestSpeed..kFastestSpeed
+  // are taken as the nearer end, so that no cost times any count the services charge can
+  // overflow the clock.
   Costs scaled(double speed) const;
 };
+
+// The speeds the options and the settings file accept: at a hundredth the largest cost, a pass's
+// floor, is 1.6 s and a full-screen fill 0.8 s, far from the clock's limits; beyond a thousand
+// the costs round to a nanosecond and the game is no faster.
+constexpr double kSlowestSpeed = 0.01;
+constexpr double kFastestSpeed = 1000;
 
 }  // namespace kliv

@@ -124,7 +124,8 @@ int paint(Video& v, float x, float y, float paintColour, std::optional<float> bo
   std::vector<Seed> stack;
   stack.push_back({sx, sy});
   int written = 0;
-  while (!stack.empty()) {
+  const uint64_t allowed = drawWork().fillTestsLeft;
+  while (!stack.empty() && tests < allowed) {
     const Seed s = stack.back();
     stack.pop_back();
     if (!fillable(s.x, s.y)) continue;
@@ -145,6 +146,7 @@ int paint(Video& v, float x, float y, float paintColour, std::optional<float> bo
     }
   }
   done.clear();
+  drawWork().fillTestsLeft = allowed - std::min(tests, allowed);
   drawWork().pixelsVisited += tests;
   drawWork().bytesReserved += stack.capacity() * sizeof(Seed);
   return written;

@@ -162,6 +162,13 @@ fs::path findDataRoot(const fs::path& exeDir) {
   return ec ? fs::path(".") : cwd;
 }
 
+std::string dataRootNote(std::string_view cause, const fs::path& root) {
+  if (!cause.ends_with(describe(PathProblem::NotFound)) && !cause.ends_with(": not found")) return "";
+  std::error_code ec;
+  const fs::path shown = fs::absolute(root, ec);
+  return " (data root " + (ec ? root : shown).lexically_normal().string() + ")";
+}
+
 void Files::open(int slot, std::string_view dosPath) {
   if (slot < 1 || slot > kSlots) fail("file slot " + std::to_string(slot) + " does not exist");
   if (slots[slot]) fail("file slot " + std::to_string(slot) + " already holds " + slots[slot]->name);

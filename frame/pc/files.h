@@ -36,6 +36,10 @@ std::string describe(PathProblem p);
 // The directory of the running executable (argv0 only when the system cannot tell).
 std::filesystem::path executableDir(const char* argv0 = nullptr);
 
+// " (data root ROOT)" after a cause that says a data file was not found, so that the message
+// shows where it was looked for; "" for any other cause.
+std::string dataRootNote(std::string_view cause, const std::filesystem::path& root);
+
 // The data root: the working directory if it holds DAT, otherwise the data directory installed
 // beside the executable (exeDir/data, then exeDir/../share/kliv).
 std::filesystem::path findDataRoot(const std::filesystem::path& exeDir);

@@ -13,6 +13,10 @@ FileRead readRegularFile(const std::filesystem::path& path, std::uintmax_t large
   FileRead r;
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
+  if (ec == std::errc::too_many_symbolic_link_levels) {
+    r.error = "a loop of symbolic links";
+    return r;
+  }
   if (ec || !fs::exists(status)) {
     r.error = "not found";
     return r;

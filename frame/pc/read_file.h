@@ -11,7 +11,7 @@ namespace kliv {
 
 struct FileRead {
   std::vector<uint8_t> bytes;
-  std::string error;  // empty on success: "not found", "is not a regular file", "file too large (N bytes)",
+  std::string error;  // empty on success: "not found", "a loop of symbolic links", "is not a regular file", "file too large (N bytes)",
                       // "cannot be read: why", "read error: why"
   bool ok() const { return error.empty(); }
 };

@@ -2,7 +2,9 @@
 
 #include <iostream>
 
+#include "frame/pc/files.h"
 #include "frame/pc/host.h"
+#include "frame/pc/shown_text.h"
 #include "frame/pc/transfer.h"
 #include "frame/program/program.h"
 
@@ -11,8 +13,8 @@ namespace kliv {
 constexpr int kErrorStopStatus = 1;
 
 int errorStop(Program& p, const std::string& cause) {
-  std::cerr << "kliv: " << cause << "\n";
   Pc& pc = p.pc;
+  std::cerr << "kliv: " << shownText(cause, kLongestShownPath) << dataRootNote(cause, pc.files.root) << "\n";
   pc.stopEverySecond();
   try {
     pc.resetPalette();
@@ -23,7 +25,7 @@ int errorStop(Program& p, const std::string& cause) {
   } catch (const ProgramEnd&) {
     // The window was closed while the message was up: the stop stands.
   } catch (const RuntimeFailure& again) {
-    std::cerr << "kliv: while stopping: " << again.cause << "\n";
+    std::cerr << "kliv: while stopping: " << shownText(again.cause, kLongestShownPath) << "\n";
   }
   return kErrorStopStatus;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/pc/draw_work.h"
 #include "frame/pc/transfer.h"
 #include "frame/program/program.h"
 #include "levels/level_loader.h"
@@ -44,9 +45,15 @@ const Program& prepared() {
 
 }  // namespace
 
+// The fill tests one input may ask for: about a ninth of a full-screen fill's. Under the sanitizers
+// a screen's fill costs a millisecond, and the fuzzer soon favours inputs of many of them; every
+// record is still read and drawn, only a fill stops early once they are used up.
+constexpr uint64_t kFillTestsPerInput = 100'000;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static Program p;
   p = prepared();
+  draw::drawWork().fillTestsLeft = kFillTestsPerInput;
   fuzz::writeFile(fuzz::dataRoot() / "DAT" / "LEV_000.DAT", fuzz::chars(data, size));
   try {
     loadLevel(p);

@@ -13,7 +13,7 @@ set -eu
 time_per_target=${1:-30}
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
-build_dir=${2:-$source_dir/build-fuzz}
+build_dir=${2:-$source_dir/build/fuzz}
 mkdir -p "$build_dir"
 build_dir=$(cd "$build_dir" && pwd)
 jobs=${FUZZ_JOBS:-$(nproc)}

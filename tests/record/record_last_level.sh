@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # kliv-record on the last level of a game writes its recording and ends there: no finale, no
-# plopp. record_last_level.sh BIN_DIR SOURCE_DIR
+# plopp. Then it refuses to overwrite it without --force, and fails with status 3 and the file
+# named when the recording goes to a full device. record_last_level.sh BIN_DIR SOURCE_DIR
 set -euo pipefail
 bin="$1" src="$2"
 work="$(mktemp -d)"
@@ -21,3 +22,21 @@ if grep -qi plopp out.txt err.txt; then echo "the finale started"; exit 1; fi
 last="$(tail -n 1 tones.txt | cut -d' ' -f1)"
 awk -v t="$last" 'BEGIN { exit !(t < 10) }' || { echo "tones went on until $last s"; exit 1; }
 echo "recorded $(wc -c <LEV_000.LOG) passes and stopped"
+
+# An existing recording is refused before the window opens, and kept.
+cp LEV_000.LOG first.LOG
+status=0
+"$bin/kliv-record" --headless --script "$src/answer_prompts.txt" 0 >out.txt 2>err.txt || status=$?
+[ "$status" -eq 2 ] || { echo "an existing recording: status $status, not 2"; exit 1; }
+grep -q "LEV_000.LOG exists; --force replaces it" err.txt || { echo "no refusal:"; cat err.txt; exit 1; }
+cmp -s LEV_000.LOG first.LOG || { echo "the existing recording was changed"; exit 1; }
+
+# With --force into a full device (a link to the system's: written in place, never removed).
+rm LEV_000.LOG
+ln -s /dev/full LEV_000.LOG
+status=0
+"$bin/kliv-record" --force --headless --script "$src/answer_prompts.txt" 0 >out.txt 2>err.txt || status=$?
+[ "$status" -eq 3 ] || { echo "a full device: status $status, not 3"; cat err.txt; exit 1; }
+grep -q "LEV_000.LOG: cannot be written: No space left on device" err.txt || { echo "no message:"; cat err.txt; exit 1; }
+[ -c /dev/full ] || { echo "/dev/full is gone"; exit 1; }
+echo "an existing recording refused, a full device reported"

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "frame/pc/files.h"
+#include "frame/pc/shown_text.h"
 #include "frame/pc/transfer.h"
 #include "tools/play/replay_run.h"
 
@@ -19,7 +20,8 @@ int runOnPreparedProgram(std::string_view tool, const std::string& dataOption,
     prepareProgram(*program, root);
     return body(*program);
   } catch (const RuntimeFailure& f) {
-    std::cerr << tool << ": " << f.cause << "\n";
+    std::cerr << tool << ": " << shownText(f.cause, kLongestShownPath) << dataRootNote(f.cause, program->pc.files.root)
+              << "\n";
   } catch (const ProgramEnd& e) {
     std::cerr << tool << ": the program ended (status " << e.status << ")\n";
   }

@@ -15,6 +15,7 @@ enum PlayToolStatus : int {
   kNotReached = 1,  // the attempt ended otherwise
   kWrongLine = 2,   // a wrong command line
   kFailed = 3,      // a file that cannot be read or written, or a failure of the game
+  kOutOfMemory = 4, // the memory limit reached, or no more memory to be had
 };
 
 // Prepares a fresh program without a host on the data root (dataOption, or when it is empty

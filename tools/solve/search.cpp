@@ -1,5 +1,7 @@
 #include "tools/solve/search.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,6 +15,7 @@
 #include "play/colour_class.h"
 #include "tools/play/replay_run.h"
 #include "tools/solve/field_maps.h"
+#include "tools/solve/memory_limit.h"
 #include "tools/solve/snapshot.h"
 
 namespace kliv::tools {
@@ -168,8 +171,8 @@ float deadlyClearance(const Video& v, float cx, float cy, float radius) {
 class Search {
  public:
   Search(const Program& prepared, int level, const std::vector<SubGoal>& goals, const Style& style, long long budget,
-         WorkerPool& pool)
-      : style_(style), budget_(budget), pool_(pool), goals_(goals), root_(std::make_unique<Program>(prepared)) {
+         uint64_t maxMemory, WorkerPool& pool)
+      : style_(style), budget_(budget), maxMemory_(maxMemory), pool_(pool), goals_(goals), root_(std::make_unique<Program>(prepared)) {
     startAttempt(*root_, level);
     // The exit completes the level when the rim touches its disc.
     goals_.push_back({root_->state.exitX, root_->state.exitY, 10 * root_->state.sizeFactor + kExitReach});
@@ -217,6 +220,11 @@ class Search {
           (result.candidates.size() >= kCandidates || result.effort.expanded >= firstFoundAt * 2 + kMoreNodes))
         break;
       for (std::size_t i = 0; i < batch.size(); ++i) keep(batch[i], done[i]);
+      // The snapshots kept are most of what grows; the whole process is what the machine feels.
+      if (maxMemory_ > 0 && residentBytes() > maxMemory_) {
+        result.outOfMemory = true;
+        break;
+      }
     }
     result.goalsPassed = nodes_[best_].at.goal;
     result.nearest = maps_->wayLeft(nodes_[best_].at.goal, nodes_[best_].at.x, nodes_[best_].at.y);
@@ -361,6 +369,7 @@ class Search {
 
   Style style_;
   long long budget_;
+  uint64_t maxMemory_;
   WorkerPool& pool_;
   std::vector<SubGoal> goals_;
   std::unique_ptr<Program> root_;
@@ -385,9 +394,14 @@ SearchResult searchLevel(const Program& p, int level, const std::vector<SubGoal>
   long long budget = settings.budget;
   bool nearestKnown = false;
   for (const Style& style : kStyles) {
-    Search search(p, level, goals, style, budget, pool);
-    if (style.specialsOnly && !search.specialRuns()) continue;
-    SearchResult r = search.run(p, level);
+    SearchResult r;
+    {
+      Search search(p, level, goals, style, budget, settings.maxMemory, pool);
+      if (style.specialsOnly && !search.specialRuns()) continue;
+      r = search.run(p, level);
+    }
+    // What the style held goes back to the system before the next one is measured.
+    malloc_trim(0);
     ++all.styles;
     all.effort.expanded += r.effort.expanded;
     all.effort.passesSimulated += r.effort.passesSimulated;
@@ -402,6 +416,10 @@ SearchResult searchLevel(const Program& p, int level, const std::vector<SubGoal>
     if (all.candidates.empty() && !r.candidates.empty())
       budget = std::min(budget, std::max(kLeastStyleNodes, kStyleNodes * r.effort.expanded));
     for (Solution& c : r.candidates) all.candidates.push_back(std::move(c));
+    if (r.outOfMemory) {
+      all.outOfMemory = true;
+      break;
+    }
   }
   return all;
 }

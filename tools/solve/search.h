@@ -16,7 +16,8 @@
 namespace kliv::tools {
 
 struct SearchSettings {
-  int budget = 30000;  // nodes to expand at most in each style of flying
+  int budget = 30000;     // nodes to expand at most in each style of flying
+  uint64_t maxMemory = 0;  // bytes the process may hold; the search stops beyond (0: no limit)
 };
 
 struct SearchEffort {
@@ -36,6 +37,7 @@ struct SearchResult {
   std::size_t goalsPassed = 0;  // the sub-goals passed by the flight that came nearest the exit
   float nearest = 0;            // its way left to the exit in pixels
   int styles = 0;               // the styles of flying searched, each within the budget
+  bool outOfMemory = false;     // stopped at the memory limit (what was found before it is kept)
   SearchEffort effort;
 };
 
