@@ -176,7 +176,6 @@ class Search {
     startAttempt(*root_, level);
     // The exit completes the level when the rim touches its disc.
     goals_.push_back({root_->state.exitX, root_->state.exitY, 10 * root_->state.sizeFactor + kExitReach});
-    base_ = root_->pc.video.pages;
     maps_ = std::make_unique<FieldMaps>(*root_, goals_, style.moving);
     for (int code : kHeldCodes)
       if (code != kBrakeCode || root_->state.brakeStrength != 0) codes_.push_back(code);
@@ -290,12 +289,12 @@ class Search {
     if (n.parent < 0) {
       w = *root_;
     } else {
-      snapshots_[nodes_[n.parent].snapshot]->restore(w, base_);
+      snapshots_[nodes_[n.parent].snapshot]->restore(w, *root_);
       for (int i = 0; i < n.hold; ++i)
         if (flyPass(w, n.code)) fail("a search node flew differently the second time");
       e.passes += n.hold;
     }
-    e.snapshot = std::make_unique<Snapshot>(w, base_);
+    e.snapshot = std::make_unique<Snapshot>(w, *root_);
     Program& t = *trial_[thread];
     for (int code : codes_) {
       t = w;
@@ -373,7 +372,6 @@ class Search {
   WorkerPool& pool_;
   std::vector<SubGoal> goals_;
   std::unique_ptr<Program> root_;
-  Pages base_;
   std::unique_ptr<FieldMaps> maps_;
   std::vector<int> codes_;
   std::vector<std::unique_ptr<Program>> work_, trial_;
