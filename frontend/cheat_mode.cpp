@@ -32,6 +32,7 @@ void toggleCheatMode(Program& p) {
 void cheatLevelSelection(Program& p, char key) {
   Pc& pc = p.pc;
   GameState& g = p.state;
+  g.levelChosenByCheat = true;
   if (key == '+') {
     g.currentLevel += 1;
     if (g.currentLevel > g.lastLevel) g.currentLevel = 0;

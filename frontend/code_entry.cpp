@@ -49,6 +49,17 @@ std::string typeCode(Program& p) {
       pc.setCursor(19, 7);
       pc.printText(shown, false);
     }
+    // Backspace takes back the last letter, silently: a departure of ours (docs/departures.md),
+    // as players expect it of any text field. The bubble goes back with it.
+    if (key == "\b" && !typed.empty()) {
+      typed.pop_back();
+      shown.resize(shown.size() - 2);
+      pc.setTextColour(10);
+      g.bubbleX -= 16;
+      redrawStep(p);
+      pc.setCursor(19, 7);
+      pc.printText(shown + "  ", false);
+    }
     if (key == "\x1b") return {};
     if (key == "\r" || typed.size() == kLongestTypedCode) {
       popAnimation(p);
@@ -70,6 +81,7 @@ void codeEntry(Program& p) {
     for (std::size_t level = 0; level < g.levelCodes.size(); ++level) {
       if (g.levelCodes[level] == code) {
         g.currentLevel = static_cast<float>(level);  // the highest matching level wins
+        g.levelChosenByCheat = false;
         matched = true;
       }
     }

@@ -53,6 +53,9 @@ void joystickCalibration(Program& p) {
   Pc& pc = p.pc;
   GameState& g = p.state;
   float x = 0, y = 0;  // the readings of the previous prompt stand when a press is already under way
+  // The host's note over the picture when no stick is attached (docs/departures.md); Esc, the
+  // way out, restarts the program, whose start-up clears it again.
+  pc.calibratingJoystick = true;
   pc.setTextColour(10);
   pc.printText(std::string(80, '\xC4'), true);
   pc.setTextColour(7);
@@ -64,6 +67,7 @@ void joystickCalibration(Program& p) {
     waitJoystickButton(p, x, y);
     if (prompt.stored) g.*prompt.stored = prompt.storesX ? x : y;
   }
+  pc.calibratingJoystick = false;
 }
 
 }  // namespace kliv

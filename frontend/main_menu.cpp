@@ -162,10 +162,7 @@ const std::string& levelCode(const GameState& g, float level) {
   return g.levelCodes[static_cast<std::size_t>(i)];
 }
 
-bool levelHasCode(const GameState& g, float level) {
-  const std::string& code = levelCode(g, level);
-  return !code.empty() && code[0] != '*';
-}
+bool levelHasCode(const GameState& g, float level) { return hasAccessCode(g, static_cast<int>(level)); }
 
 void startGame(Program& p) {
   Pc& pc = p.pc;
@@ -215,6 +212,7 @@ void mainMenu(Program& p) {
     switch (escape ? '6' : key[0]) {
       case '1':
         g.currentLevel = 0;
+        g.levelChosenByCheat = false;
         startGame(p);
       case '2':
         codeEntry(p);

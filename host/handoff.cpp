@@ -20,6 +20,7 @@ bool writeHandoff(const std::string& path, const Handoff& h, std::string& error)
       << "stop-after " << h.stopAfter << "\n"
       << "elapsed " << h.elapsed << "\n"
       << "end-status " << h.endStatus << "\n"
+      << "ran-with " << h.ranWith << "\n"
       << "next " << h.runner.next << "\n"
       << "resume-at " << h.runner.resumeAt << "\n"
       << "waiting " << h.runner.waiting << " " << h.runner.waitingFor << " " << h.runner.waitDeadline << "\n";
@@ -68,6 +69,8 @@ std::optional<Handoff> readHandoff(const std::string& path, std::string& error) 
       h.script = rest;
     } else if (name == "tones") {
       h.tonesFile = rest;
+    } else if (name == "ran-with") {
+      h.ranWith = rest;
     } else if (name == "time-of-day") {
       ok = readIn<int64_t>(v, h.timeOfDay, 0, kDay - 1);
     } else if (name == "tone-offset") {
@@ -97,7 +100,7 @@ std::optional<Handoff> readHandoff(const std::string& path, std::string& error) 
       ok = false;
     }
     // A number with something after it is no number.
-    if (ok && name != "script" && name != "tones") ok = (v >> std::ws).eof();
+    if (ok && name != "script" && name != "tones" && name != "ran-with") ok = (v >> std::ws).eof();
     if (!ok) {
       error = path + ": bad line '" + line + "'";
       return std::nullopt;

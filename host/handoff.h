@@ -22,6 +22,7 @@ struct Handoff {
   // Filled in by the program handed to, when it ends:
   int64_t elapsed = 0;          // virtual ns it ran
   int endStatus = -1;           // the script's own end (quit, end of script, failure), or -1
+  std::string ranWith;          // the run choices it applied (formatRunChoices), empty if unknown
 };
 
 bool writeHandoff(const std::string& path, const Handoff& h, std::string& error);

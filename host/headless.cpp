@@ -15,6 +15,7 @@
 #include "frame/pc/write_file.h"
 #include "host/handoff.h"
 #include "host/options.h"
+#include "host/run_choices.h"
 #include "host/spawn.h"
 
 namespace kliv {
@@ -29,8 +30,15 @@ std::string toneLogLine(const Tone& tone, int64_t offset) {
 HeadlessHost::HeadlessHost(Pc& pc, HeadlessSetup setup)
     : setup_(std::move(setup)),
       stopAt_(std::llround(std::min(setup_.stopAfterSeconds, 1e9) * kNanosPerSecond)),
-      pc_(&pc) {
+      pc_(&pc),
+      progress_(setup_.progressFile, setup_.programName),
+      settings_(setup_.settings.value_or(Settings{})),
+      screen_(settings_) {
   pc.host = this;
+  if (setup_.script) {
+    if (setup_.settings) setup_.script->setSteering(settings_);
+    setup_.script->setOptionsScreen(&screen_, [this](OptionsScreen::Change c) { applyOption(c); });
+  }
   pc.nextSync = pc.now + kSyncInterval;
 }
 
@@ -45,6 +53,7 @@ HeadlessHost::~HeadlessHost() {
   Handoff back;
   back.elapsed = pc_->now;
   back.endStatus = scriptEndStatus_;
+  back.ranWith = setup_.runChoices;
   if (setup_.script) back.runner = setup_.script->save(0);
   std::string error;
   if (!writeHandoff(setup_.handoffPath, back, error)) std::cerr << setup_.programName << ": " << error << "\n";
@@ -122,6 +131,8 @@ bool HeadlessHost::runProgram(Pc& pc, const std::string& program, const std::str
   ProgramLaunch launch;
   launch.path = *beside;
   launch.args = {"--headless", "--handoff", handoffPath, "--"};
+  // Our choices go on in the program we start, as they do from the window (docs/departures.md).
+  launch.environment = environmentWith({std::string(kRunChoicesVariable) + "=" + setup_.runChoices});
   if (!tail.empty()) launch.args.push_back(tail);
   // The other program's tones go into the same log, after ours.
   if (setup_.toneLog) setup_.toneLog->flush();
@@ -131,6 +142,7 @@ bool HeadlessHost::runProgram(Pc& pc, const std::string& program, const std::str
   }
   std::optional<Handoff> back = readHandoff(handoffPath, error);
   std::remove(handoffPath.c_str());
+  lastHandBack_ = back;
   if (!back) {
     std::cerr << setup_.programName << ": " << path << " handed nothing back: " << error << "\n";
     return true;
@@ -148,6 +160,20 @@ bool HeadlessHost::runProgram(Pc& pc, const std::string& program, const std::str
 
 void HeadlessHost::holdErrorScreen(Pc&) {}
 
+void HeadlessHost::applyOption(OptionsScreen::Change change) {
+  if (change == OptionsScreen::Change::ClearProgress) {
+    progress_.clear(std::cerr);
+    return;
+  }
+  setup_.script->setSteering(settings_);
+  if (!setup_.settingsFile.empty())
+    rememberSettings(setup_.settingsFile, settings_, {screen_.settingOf(change)}, setup_.programName, std::cerr);
+}
+
+std::optional<KeptProgress> HeadlessHost::keptProgress() { return progress_.read(std::cerr); }
+
+void HeadlessHost::keepProgress(const KeptProgress& progress) { progress_.keep(progress, std::cerr); }
+
 std::unique_ptr<Host> makeHeadlessHost(const HostOptions& options, Pc& pc) {
   HeadlessSetup setup;
   setup.stopAfterSeconds = options.stopAfter;
@@ -155,6 +181,10 @@ std::unique_ptr<Host> makeHeadlessHost(const HostOptions& options, Pc& pc) {
   setup.programName = options.programName;
   setup.scriptPath = options.script;
   setup.tonesPath = options.tonesFile;
+  setup.progressFile = progressFileFor(options);
+  setup.settings = options;
+  setup.settingsFile = options.settingsFile;
+  setup.runChoices = formatRunChoices(runChoicesOf(options, options.mute, options.fullscreen));
   bool appendTones = false;
   std::optional<Handoff> handoff;
   if (!options.handoff.empty()) {

@@ -21,7 +21,16 @@ constexpr std::array kSteeringBlock{
 
 }  // namespace
 
+std::optional<std::size_t> KeyTranslator::boundAction(const KeyInfo& key) const {
+  if (key.scan == 0) return std::nullopt;
+  for (std::size_t i = 0; i < bound_.size(); ++i)
+    if (bound_[i] == key.scan) return i;
+  return std::nullopt;
+}
+
 uint8_t KeyTranslator::reportedScan(const KeyInfo& key) const {
+  // The player's own keys first: they were chosen on purpose (docs/departures.md).
+  if (const std::optional<std::size_t> a = boundAction(key)) return kBindable[*a].scan;
   // A laptop without a keypad must be able to steer: a departure of ours (docs/departures.md).
   if (letterSteering_ && key.kind == KeyKind::Text) {
     for (const SteeringKey& s : kSteeringBlock)
@@ -30,32 +39,39 @@ uint8_t KeyTranslator::reportedScan(const KeyInfo& key) const {
   return key.scan;
 }
 
-void KeyTranslator::keyDown(Keyboard& kb, const KeyInfo& key, KeyModifiers mods) {
+void KeyTranslator::keyDown(Keyboard& kb, const KeyInfo& key, KeyModifiers mods, bool repeat) {
   awaiting_ = Awaiting::Nothing;
   const uint8_t reported = reportedScan(key);
+  if (reported == kLeaveScan && key.scan != kLeaveScan && key.kind != KeyKind::Modifier) {
+    // A key bound to leaving is Esc, its character included.
+    kb.keyDown(kLeaveScan, 27, repeat);
+    awaiting_ = Awaiting::Swallow;
+    return;
+  }
   switch (key.kind) {
     case KeyKind::Modifier:
       kb.setLatestScan(reported);
       return;
     case KeyKind::Extended:
-      kb.keyDown(key.scan, 0);
+      kb.keyDown(key.scan, 0, repeat);
       break;
     case KeyKind::Fixed:
-      kb.keyDown(key.scan, key.ch);
+      kb.keyDown(key.scan, key.ch, repeat);
       break;
     case KeyKind::Keypad:
-      kb.keyDown(key.scan, mods.numLock ? key.ch : 0);
+      kb.keyDown(key.scan, mods.numLock ? key.ch : 0, repeat);
       break;
     case KeyKind::Text:
       kb.setLatestScan(reported);
       if (mods.alt) {
         // Alt with a character key is an extended key, as the BIOS buffers it.
-        kb.bufferOnly(0, key.scan);
+        kb.bufferOnly(0, key.scan, repeat);
       } else if (mods.ctrl) {
-        if (key.ch >= 'a' && key.ch <= 'z') kb.bufferOnly(static_cast<uint8_t>(key.ch - 'a' + 1), key.scan);
+        if (key.ch >= 'a' && key.ch <= 'z') kb.bufferOnly(static_cast<uint8_t>(key.ch - 'a' + 1), key.scan, repeat);
       } else {
         awaiting_ = Awaiting::Text;
         awaitingScan_ = key.scan;
+        awaitingRepeat_ = repeat;
         return;
       }
       break;
@@ -65,10 +81,10 @@ void KeyTranslator::keyDown(Keyboard& kb, const KeyInfo& key, KeyModifiers mods)
   awaiting_ = Awaiting::Swallow;
 }
 
-void KeyTranslator::keyDownTyping(Keyboard& kb, const KeyInfo& key) {
+void KeyTranslator::keyDownTyping(Keyboard& kb, const KeyInfo& key, bool repeat) {
   KeyModifiers mods;
   mods.numLock = true;
-  keyDown(kb, key, mods);
+  keyDown(kb, key, mods, repeat);
   if (awaiting_ == Awaiting::Text) character(kb, key.ch);
   awaiting_ = Awaiting::Nothing;
 }
@@ -89,7 +105,7 @@ void KeyTranslator::text(Keyboard& kb, std::string_view utf8) {
 
 void KeyTranslator::character(Keyboard& kb, uint8_t ch) {
   if (awaiting_ == Awaiting::Text) {
-    kb.bufferOnly(ch, awaitingScan_);
+    kb.bufferOnly(ch, awaitingScan_, awaitingRepeat_);
     awaiting_ = Awaiting::Nothing;
   } else {
     // Text without a key of its own (an input method, a composed character): the key that

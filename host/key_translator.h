@@ -17,9 +17,12 @@
 //     Z  down-left (79)   X  down (80)            C  down-right (81)
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "host/key_bindings.h"
 #include "host/keys.h"
 
 namespace kliv {
@@ -40,12 +43,14 @@ class KeyTranslator {
 
   bool letterSteering() const { return letterSteering_; }
   void setLetterSteering(bool on) { letterSteering_ = on; }
+  // The player's own keys for the controls of play (key_bindings.h), by make code, 0 for none.
+  void setBindings(const std::array<uint8_t, kBoundActions>& scans) { bound_ = scans; }
 
   // A key went down or repeats (typematic repeats count as presses, as a PC's keyboard sends
-  // them). A Text key's character is awaited from text().
-  void keyDown(Keyboard& kb, const KeyInfo& key, KeyModifiers mods);
+  // them, and are marked as repeats in the buffer). A Text key's character is awaited from text().
+  void keyDown(Keyboard& kb, const KeyInfo& key, KeyModifiers mods, bool repeat = false);
   // A key went down typing key.ch at once, as a script presses it: NumLock on, no Ctrl or Alt.
-  void keyDownTyping(Keyboard& kb, const KeyInfo& key);
+  void keyDownTyping(Keyboard& kb, const KeyInfo& key, bool repeat = false);
   void keyUp(Keyboard& kb, const KeyInfo& key);
   // Text input (UTF-8) that follows a key event.
   void text(Keyboard& kb, std::string_view utf8);
@@ -64,9 +69,14 @@ class KeyTranslator {
 
   void character(Keyboard& kb, uint8_t ch);
 
+  // The action a key is bound to, if any.
+  std::optional<std::size_t> boundAction(const KeyInfo& key) const;
+
   bool letterSteering_;
+  std::array<uint8_t, kBoundActions> bound_{};
   Awaiting awaiting_ = Awaiting::Nothing;
   uint8_t awaitingScan_ = 0;  // the scan code its buffered key carries
+  bool awaitingRepeat_ = false;  // and whether it is a repeat
 };
 
 }  // namespace kliv

@@ -22,6 +22,12 @@ std::optional<KeyInfo> keyByName(std::string_view name) {
   return std::nullopt;
 }
 
+std::string_view keyName(const KeyInfo& key) {
+  for (const NamedKey& k : kNamedKeys)
+    if (k.key.scan == key.scan && k.key.kind == key.kind) return k.name;
+  return {};
+}
+
 KeyInfo keyForCharacter(uint8_t ch) {
   // The US positions of the shifted characters first: the keys only European keyboards have
   // (NonUSHash, NonUSBackslash) type characters that a US key types too.

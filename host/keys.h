@@ -39,4 +39,7 @@ std::optional<KeyInfo> keyByName(std::string_view name);
 // with scan code 0, as the BIOS buffers a character entered through Alt and the keypad.
 KeyInfo keyForCharacter(uint8_t cp437);
 
+// The table's name of a key (the first with its make code and kind), "" for none.
+std::string_view keyName(const KeyInfo& key);
+
 }  // namespace kliv

@@ -17,6 +17,12 @@ std::unique_ptr<Host> makeHost(const HostOptions& given, Pc& pc) {
   applySettingsFile(options, std::cerr);
   prepareRun(options, pc);
 
+  // A window plays its tones aloud and logs none: asked for a log there, say so at once instead of
+  // leaving the player with no file.
+  if (!options.headless && !options.tonesFile.empty()) {
+    std::cerr << options.programName << ": --tones needs --headless: a window run logs no tones\n";
+    throw ProgramEnd(2);
+  }
   std::unique_ptr<Host> host;
   if (options.headless) {
     host = makeHeadlessHost(options, pc);

@@ -151,6 +151,11 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
       ok = text(o.script);
     } else if (name == "--handoff") {
       ok = text(o.handoff);
+    } else if (name == "--progress") {
+      ok = text(o.progressFile);
+    } else if (name == "--colour-aid") {
+      ok = flag(o.colourAid);
+      o.givenOptions.push_back("colour-aid");
     } else if (name == "--tones") {
       ok = text(o.tonesFile);
     } else if (name == "--stop-after") {
@@ -200,6 +205,9 @@ std::string hostOptionsHelp() {
          "  --scaling MODE       integer, sharp (default) or smooth\n"
          "  --config FILE        settings file (default: the user's kliv.cfg in a window,\n"
          "                       none headless)\n"
+         "  --progress FILE      keep the progress in FILE (default: the user's data home in a\n"
+         "                       window, none headless)\n"
+         "  --colour-aid         mark in play what each colour does\n"
          "  --help               show this text\n";
 }
 

@@ -28,6 +28,7 @@ struct HostOptions : Settings {
   std::string clock = "12:00:00";  // --clock HH:MM:SS, time of day at start
   std::string config;          // --config FILE: the settings file, also headless
   std::string handoff;         // --handoff FILE: go on with the script of the program that started us
+  std::string progressFile;    // --progress FILE: where progress is kept, also headless
   bool help = false;
   bool version = false;
   // Set by the programs whose settings file it is (kliv, plopp): a window run then uses the

@@ -15,6 +15,7 @@
 #include "frame/pc/text.h"
 #include "frame/pc/transfer.h"
 #include "host/blink.h"
+#include "host/colour_aid.h"
 #include "host/options.h"
 #include "host/pause_sign.h"
 #include "host/png_writer.h"
@@ -165,8 +166,14 @@ ScriptCommand parseCommand(std::string_view source) {
     c.op = ScriptOp::ExpectText;
     expectCount(args, 1, 1, "expect-text \"TEXT\"");
     c.text = toCp437(args[0].text);
-  } else if (word == "press" || word == "down" || word == "up") {
-    c.op = word == "press" ? ScriptOp::Press : word == "down" ? ScriptOp::Down : ScriptOp::Up;
+  } else if (word == "down") {
+    c.op = ScriptOp::Down;
+    expectCount(args, 1, 2, "press|down|up KEY (down KEY repeat: with typematic repeats)");
+    c.key = keyArg(args[0].text);
+    if (args.size() == 2 && args[1].text != "repeat") throw BadLine{"usage: down KEY [repeat]"};
+    c.repeat = args.size() == 2;
+  } else if (word == "press" || word == "up") {
+    c.op = word == "press" ? ScriptOp::Press : ScriptOp::Up;
     expectCount(args, 1, 1, "press|down|up KEY");
     c.key = keyArg(args[0].text);
   } else if (word == "shot") {
@@ -359,6 +366,7 @@ void ScriptRunner::endPause(const Pc& pc) {
   resumeAt_ -= shift;
   waitDeadline_ -= shift;
   for (KeyEvent& e : keys_) e.at -= shift;
+  for (Repeating& r : repeating_) r.nextAt -= shift;
   paused_ = false;
   pausedFor_ = 0;
 }
@@ -366,15 +374,7 @@ void ScriptRunner::endPause(const Pc& pc) {
 void ScriptRunner::run(Pc& pc) {
   for (;;) {
     const bool wasPaused = paused_;
-    while (!keys_.empty() && keys_.front().at <= clock(pc)) {
-      const KeyEvent e = keys_.front();
-      keys_.pop_front();
-      if (e.down) {
-        translator_.keyDownTyping(pc.keyboard, e.key);
-      } else {
-        translator_.keyUp(pc.keyboard, e.key);
-      }
-    }
+    deliverKeys(pc);
     if (!keys_.empty() || clock(pc) < resumeAt_) return;
     if (waitingFor_) {
       const ScriptCommand& waiting = script_.commands[*waitingFor_];
@@ -400,6 +400,87 @@ void ScriptRunner::run(Pc& pc) {
   }
 }
 
+void ScriptRunner::setOptionsScreen(OptionsScreen* screen, std::function<void(OptionsScreen::Change)> applied) {
+  screen_ = screen;
+  applied_ = std::move(applied);
+}
+
+void ScriptRunner::setSteering(const Settings& s) {
+  translator_.setLetterSteering(s.letterSteering);
+  translator_.setBindings(boundScans(s.keyBindings));
+  colourAid_ = s.colourAid;
+}
+
+bool ScriptRunner::toScreen(const KeyEvent& e, const Pc& pc) {
+  if (!screen_) return false;
+  if (!e.down) {
+    if (screenKeys_.erase(e.key.scan) == 0) return false;
+    // The game goes on when the key that closed the screen is let go: the whole press belongs
+    // to the screen, so a script's times in play stay as they were without it.
+    if (closing_ && *closing_ == e.key.scan) {
+      closing_.reset();
+      endPause(pc);
+    }
+    return true;
+  }
+  if (closing_) {
+    // Closed and not yet let go: a new key is the game's, so the pause ends here.
+    closing_.reset();
+    endPause(pc);
+    return false;
+  }
+  if (!screen_->isOpen()) {
+    if (e.key.scan != scan::kF1 || e.key.kind != KeyKind::Extended || paused_) return false;
+    // The game stands still from here, as in a pause, until the screen closes.
+    screen_->open();
+    screenKeys_.insert(e.key.scan);
+    paused_ = true;
+    pauseStart_ = clock(pc);
+    pausedFor_ = 0;
+    return true;
+  }
+  screenKeys_.insert(e.key.scan);
+  const OptionsScreen::Change change = screen_->key(e.key);
+  if (change == OptionsScreen::Change::Closed) {
+    closing_ = e.key.scan;
+    return true;
+  }
+  if (change != OptionsScreen::Change::None) {
+    if (applied_) applied_(change);
+  }
+  return true;
+}
+
+void ScriptRunner::deliverKeys(Pc& pc) {
+  const int64_t now = clock(pc);
+  for (;;) {
+    // A paused game takes no keys, so a held key does not repeat into it (its repeats resume
+    // after the pause, on the game's clock).
+    auto r = paused_ ? repeating_.end()
+                     : std::min_element(repeating_.begin(), repeating_.end(),
+                                        [](const Repeating& a, const Repeating& b) { return a.nextAt < b.nextAt; });
+    const bool repeatDue = r != repeating_.end() && r->nextAt <= now;
+    const bool keyDue = !keys_.empty() && keys_.front().at <= now;
+    if (!repeatDue && !keyDue) return;
+    if (repeatDue && (!keyDue || r->nextAt < keys_.front().at)) {
+      translator_.keyDownTyping(pc.keyboard, r->key, true);
+      r->nextAt += nanos(kRepeatStepSeconds);
+      continue;
+    }
+    const KeyEvent e = keys_.front();
+    keys_.pop_front();
+    if (toScreen(e, pc)) {
+      // Opening or closing the screen moved the script's times: look again from the start.
+      return deliverKeys(pc);
+    }
+    if (e.down) {
+      translator_.keyDownTyping(pc.keyboard, e.key);
+    } else {
+      translator_.keyUp(pc.keyboard, e.key);
+    }
+  }
+}
+
 void ScriptRunner::start(Pc& pc, std::size_t index) {
   const ScriptCommand& c = script_.commands[index];
   const int64_t now = clock(pc);
@@ -418,9 +499,14 @@ void ScriptRunner::start(Pc& pc, std::size_t index) {
       resumeAt_ = keys_.back().at;
       break;
     case ScriptOp::Down:
+      if (toScreen({now, true, c.key}, pc)) break;
       translator_.keyDownTyping(pc.keyboard, c.key);
+      std::erase_if(repeating_, [&](const Repeating& r) { return r.key.scan == c.key.scan; });
+      if (c.repeat) repeating_.push_back({c.key, now + nanos(kRepeatDelaySeconds)});
       break;
     case ScriptOp::Up:
+      std::erase_if(repeating_, [&](const Repeating& r) { return r.key.scan == c.key.scan; });
+      if (toScreen({now, false, c.key}, pc)) break;
       translator_.keyUp(pc.keyboard, c.key);
       break;
     case ScriptOp::Type:
@@ -435,7 +521,9 @@ void ScriptRunner::start(Pc& pc, std::size_t index) {
     case ScriptOp::Shot: {
       // What the window shows: during a pause, the sign over the picture.
       Frame frame = presentFrame(pc.video, blinkPhaseOn(pc.now), kShotBorder);
-      if (paused_) drawPauseSign(frame);
+      if (colourAid_) drawColourAid(frame, pc.video, pc.playView);
+      if (screen_ && screen_->isOpen()) screen_->draw(frame);
+      else if (paused_) drawPauseSign(frame);
       std::string error;
       if (!writePng(frame, c.text, error)) failCommand(c, error, kOutputFailedStatus);
       break;
@@ -456,6 +544,7 @@ void ScriptRunner::start(Pc& pc, std::size_t index) {
       pc.gamePort.setButton(c.value, c.down);
       break;
     case ScriptOp::FocusLost:
+      if (screen_ && screen_->isOpen()) failCommand(c, "the options screen is open: close it first", kScriptInvalidStatus);
       paused_ = true;
       pauseStart_ = now;
       pausedFor_ = 0;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "frame/pc/text.h"
 #include "host/key_translator.h"
 #include "host/keys.h"
+#include "host/options_screen.h"
 
 namespace kliv {
 
@@ -24,7 +27,7 @@ enum class ScriptOp {
   Wait,         // wait SECONDS
   WaitText,     // wait-text "TEXT" [SECONDS]
   Press,        // press KEY
-  Down,         // down KEY
+  Down,         // down KEY [repeat]
   Up,           // up KEY
   Type,         // type TEXT
   Shot,         // shot FILE.png
@@ -47,6 +50,7 @@ struct ScriptCommand {
   int x = 0, y = 0;      // ExpectPixel, Stick
   int value = 0;         // ExpectPixel's colour, Button's number
   bool down = false;     // Button
+  bool repeat = false;   // Down: the key repeats while held, as a window's keyboard repeats it
 };
 
 struct Script {
@@ -57,6 +61,10 @@ struct Script {
 constexpr double kWaitTextDefaultSeconds = 120;
 constexpr double kKeyHoldSeconds = 0.05;   // press and type: up this long after down
 constexpr double kTypeStepSeconds = 0.1;   // type: from one character's down to the next
+// down KEY repeat: typematic repeats as a desktop's keyboard sends them, the first this long
+// after the down, then 30 a second until the up.
+constexpr double kRepeatDelaySeconds = 0.5;
+constexpr double kRepeatStepSeconds = 1.0 / 30;
 
 // Parses a whole script (UTF-8). On a bad line returns nullopt and sets error to
 // "NAME:LINE: what is wrong".
@@ -115,6 +123,15 @@ class ScriptRunner {
   // The length of the pause at which the paused script next has something to do.
   int64_t pauseNextDue() const;
 
+  // The host's options screen: a script's F1 opens it as the window's F1 does, and the game
+  // stands paused while it is open, as between focus-lost and focus-back. The keys pressed
+  // meanwhile go to the screen (F1 or Esc closes it); applied is told of every change, after the
+  // script's own translator took the steering settings. Without a screen F1 is the game's key.
+  void setOptionsScreen(OptionsScreen* screen, std::function<void(OptionsScreen::Change)> applied);
+  // The settings the script's keys and shots follow: letter steering, the player's own keys,
+  // the colour aid over a shot in play.
+  void setSteering(const Settings& s);
+
  private:
   struct KeyEvent {
     int64_t at = 0;
@@ -122,11 +139,20 @@ class ScriptRunner {
     KeyInfo key;
   };
 
+  struct Repeating {
+    KeyInfo key;
+    int64_t nextAt = 0;
+  };
+
   void run(Pc& pc);
+  // Delivers the key events and repeats that have fallen due, in their time order.
+  void deliverKeys(Pc& pc);
   void start(Pc& pc, std::size_t index);
   // Virtual time as the script sees it: the Pc's, or the script's own during a pause.
   int64_t clock(const Pc& pc) const;
   void endPause(const Pc& pc);
+  // A key event while the options screen may be open: true if the screen took it.
+  bool toScreen(const KeyEvent& e, const Pc& pc);
   [[noreturn]] void failCommand(const ScriptCommand& c, const std::string& detail,
                                 int status = kScriptFailedStatus) const;
 
@@ -135,10 +161,18 @@ class ScriptRunner {
   int64_t resumeAt_ = 0;           // the next command starts no earlier
   KeyTranslator translator_;
   std::deque<KeyEvent> keys_;      // key events of the running press or type, in time order
+  // Keys held with down KEY repeat, until their up. A hand-off ends them: the program handed to
+  // starts with every key released, as a window does.
+  std::vector<Repeating> repeating_;
   std::optional<std::size_t> waitingFor_;  // the command index of a wait-text in progress
   int64_t waitDeadline_ = 0;
   std::optional<text::ShadowText> missedText_;  // the shown text when a wait-text last missed,
   std::size_t missedFor_ = 0;                   // and which one
+  OptionsScreen* screen_ = nullptr;
+  bool colourAid_ = false;
+  std::function<void(OptionsScreen::Change)> applied_;
+  std::set<uint8_t> screenKeys_;  // keys pressed into the screen: their releases are its too
+  std::optional<uint8_t> closing_;  // the key that closed the screen, until it is let go
   bool paused_ = false;
   int64_t pauseStart_ = 0;  // the Pc's time, which stands still while paused
   int64_t pausedFor_ = 0;

@@ -11,6 +11,7 @@
 
 #include "frame/pc/costs.h"
 #include "frame/pc/read_file.h"
+#include "host/keys.h"
 #include "frame/pc/shown_text.h"
 #include "frame/pc/write_file.h"
 #include "host/options.h"
@@ -85,6 +86,29 @@ std::string readFlag(std::string_view v, bool& target) {
   return {};
 }
 
+template <std::size_t I>
+std::string readBinding(std::string_view v, Settings& s) {
+  if (!v.empty() && !keyByName(v)) return refuse(v, "a key's name (as scripts name keys) or empty");
+  s.keyBindings[I] = std::string(v);
+  return {};
+}
+
+template <std::size_t I>
+std::string writeBinding(const Settings& s) {
+  return s.keyBindings[I];
+}
+
+template <std::size_t I>
+constexpr Key bindingKey() {
+  return {kBindable[I].setting,
+          I == 0 ? "Your own keys for play besides the keypad and the letter block, by the names input\n"
+                   "scripts give keys (A, F5, Space, KP0, Up, ...); empty: none. In order: up-left, up,\n"
+                   "up-right, left, brake, right, down-left, down, down-right, burst, and leaving the\n"
+                   "level (that key is Esc everywhere). The options screen (F1) sets them."
+                 : nullptr,
+          &readBinding<I>, &writeBinding<I>};
+}
+
 const Key kKeys[] = {
     {"scale",
      "The window's size in whole multiples of the 640 x 480 picture with its border, 1 to 16.\n"
@@ -149,12 +173,25 @@ const Key kKeys[] = {
        return {};
      },
      [](const Settings& s) { return formatNumber(s.speed); }},
-    {"letter-steering", "Steer with the letter block around K as well as with the keypad: yes or no.",
+    {"letter-steering",
+     "Steer with the letter block Q W E / A S D / Z X C (Y X C on a German keyboard) as well as\n"
+     "with the keypad: yes or no.",
      [](std::string_view v, Settings& s) { return readFlag(v, s.letterSteering); },
      [](const Settings& s) -> std::string { return yesNoName(s.letterSteering); }},
     {"pause-on-focus-loss", "Pause while the window is in the background or minimised: yes or no.",
      [](std::string_view v, Settings& s) { return readFlag(v, s.pauseOnFocusLoss); },
      [](const Settings& s) -> std::string { return yesNoName(s.pauseOnFocusLoss); }},
+    {"keep-progress",
+     "Keep the level the last completed level led to, and its code, for the next start: yes or no.",
+     [](std::string_view v, Settings& s) { return readFlag(v, s.keepProgress); },
+     [](const Settings& s) -> std::string { return yesNoName(s.keepProgress); }},
+    {"colour-aid",
+     "Mark in play what each colour does (deadly hatched, walls, fragile walls and the exit\n"
+     "outlined, the bubble ringed): yes or no.",
+     [](std::string_view v, Settings& s) { return readFlag(v, s.colourAid); },
+     [](const Settings& s) -> std::string { return yesNoName(s.colourAid); }},
+    bindingKey<0>(), bindingKey<1>(), bindingKey<2>(), bindingKey<3>(), bindingKey<4>(), bindingKey<5>(),
+    bindingKey<6>(), bindingKey<7>(), bindingKey<8>(), bindingKey<9>(), bindingKey<10>(),
 };
 
 const Key* findKey(std::string_view name) {
@@ -244,6 +281,11 @@ std::string defaultSettingsText() {
       "# kliv's settings, read by kliv and plopp when they open their window. Options on the command\n"
       "# line win over these lines. A line that cannot be read is reported and skipped.\n";
   for (const Key& k : kKeys) {
+    // The key bindings share one comment, before the first of them.
+    if (!k.comment) {
+      text += std::string(k.name) + " = " + k.write(defaults) + "\n";
+      continue;
+    }
     text += "\n";
     std::string_view comment = k.comment;
     forEachLine(comment, [&](int, std::string_view line) { text += "# " + std::string(line) + "\n"; });
@@ -321,6 +363,27 @@ void applySettingsFile(HostOptions& options, std::ostream& err) {
   forEachLine(reports.str(), [&](int, std::string_view line) {
     if (!line.empty()) err << prefix << line << "\n";
   });
+}
+
+bool rememberSettings(const fs::path& file, const Settings& s, const std::vector<std::string>& keys,
+                      const std::string& programName, std::ostream& err) {
+  const std::string prefix = prefixOf(programName);
+  std::string text;
+  std::error_code ec;
+  if (fs::exists(file, ec)) {
+    const FileRead read = readRegularFile(file, kLargestSettingsFile);
+    if (!read.ok()) {
+      err << prefix << file.string() << ": " << read.error << "\n";
+      return false;
+    }
+    text.assign(read.bytes.begin(), read.bytes.end());
+  } else {
+    text = defaultSettingsText();
+  }
+  std::string updated = text;
+  for (const std::string& name : keys)
+    if (const Key* k = findKey(name)) updated = withSetting(updated, k->name, k->write(s));
+  return updated == text || writeFile(file, updated, prefix, err);
 }
 
 bool rememberWindowSize(const fs::path& file, int width, int height, const std::string& programName,

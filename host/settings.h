@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/key_bindings.h"
+
 namespace kliv {
 
 struct HostOptions;
@@ -34,6 +36,9 @@ struct Settings {
   double speed = 1;  // the emulated PC's speed factor
   bool letterSteering = true;
   bool pauseOnFocusLoss = true;
+  bool keepProgress = true;  // the level a completion led to, kept for the next run
+  bool colourAid = false;    // the host marks what each colour does in play
+  KeyBindings keyBindings;   // the player's own keys for play, by key name ("" for none)
 };
 
 // $XDG_CONFIG_HOME/kliv/kliv.cfg, else $HOME/.config/kliv/kliv.cfg; nullopt with neither set.
@@ -57,6 +62,12 @@ std::string withSetting(std::string_view text, std::string_view key, std::string
 // command line's options and records it in options.settingsFile. A file that cannot be read or
 // written is reported on err; the run goes on with what it has.
 void applySettingsFile(HostOptions& options, std::ostream& err);
+
+// Writes the values of the named keys (as the file writes them) into the settings file, each line
+// changed in place, comments and other lines kept; the file with its defaults first if there is
+// none. False after a line on err, headed by the program's name, if it cannot.
+bool rememberSettings(const std::filesystem::path& file, const Settings& s, const std::vector<std::string>& keys,
+                      const std::string& programName, std::ostream& err);
 
 // Writes the window's size into the settings file; false after a line on err, headed by the
 // program's name, if it cannot.

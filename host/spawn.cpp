@@ -62,4 +62,19 @@ bool spawnAndWait(const ProgramLaunch& launch, std::string_view who, const std::
   return true;
 }
 
+std::vector<std::string> environmentWith(const std::vector<std::string>& entries) {
+  std::vector<std::string> out;
+  for (char** e = environ; e && *e; ++e) {
+    const std::string_view entry(*e);
+    bool replaced = false;
+    for (const std::string& mine : entries) {
+      const std::size_t eq = mine.find('=');
+      if (entry.size() > eq && entry.substr(0, eq + 1) == std::string_view(mine).substr(0, eq + 1)) replaced = true;
+    }
+    if (!replaced) out.emplace_back(entry);
+  }
+  out.insert(out.end(), entries.begin(), entries.end());
+  return out;
+}
+
 }  // namespace kliv

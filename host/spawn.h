@@ -24,6 +24,9 @@ struct ProgramLaunch {
   std::optional<std::vector<std::string>> environment;  // NAME=VALUE entries; without it, ours
 };
 
+// Our own environment with the given NAME=VALUE entries in place of any of the same names.
+std::vector<std::string> environmentWith(const std::vector<std::string>& entries);
+
 // Starts the program, each argument as it is, and waits until it ends. beforeStart runs once the
 // program is known to be executable, just before it starts (the window hides itself there).
 // Our own output is flushed first, so that the program's output follows it. False, after a line

@@ -106,6 +106,15 @@ void WindowAudio::release() {
 
 void WindowAudio::reopen() { open(); }
 
+void WindowAudio::setVolume(double volume) {
+  volume_ = std::clamp(volume, 0.0, 1.0);
+  // The synthesiser takes its level when the device opens.
+  if (device_ != 0) {
+    release();
+    open();
+  }
+}
+
 void WindowAudio::play(const Tone& tone) {
   if (!shared_) return;
   SynthTone t;

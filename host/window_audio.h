@@ -27,6 +27,8 @@ class WindowAudio {
   // unmuting takes it (and the sound system, if a muted start never did) and plays what comes.
   void setMuted(bool muted);
   bool muted() const { return mute_; }
+  // 0..1, from the next tone on.
+  void setVolume(double volume);
 
  private:
   struct Shared;

@@ -14,6 +14,11 @@
 #include "host/blink.h"
 #include "host/frame_log.h"
 #include "host/screenshot.h"
+#include "host/colour_aid.h"
+#include "host/options_screen.h"
+#include "host/pause_sign.h"
+#include "host/progress.h"
+#include "host/run_choices.h"
 #include "host/script.h"
 #include "host/settings.h"
 #include "host/spawn.h"
@@ -41,6 +46,9 @@ constexpr nanoseconds kMinSleep = std::chrono::milliseconds(1);
 // Input is fetched from the system at most this often: quicker than anyone notices, and each
 // fetch is a round trip to the display server.
 constexpr nanoseconds kPumpInterval = std::chrono::milliseconds(8);
+// How long a note (a screenshot's name, the sound off or on) stays over the picture.
+constexpr nanoseconds kNoteShown = std::chrono::milliseconds(1800);
+constexpr const char* kNoJoystickNote = "Kein Joystick gefunden \u2013 ESC: zurück zur Frage";
 
 std::string nameOf(const HostOptions& options) { return options.programName.empty() ? "kliv" : options.programName; }
 
@@ -67,7 +75,14 @@ class WindowHost final : public Host {
         video_(nameOf(options), options),
         input_(options.letterSteering),
         audio_(options.mute, options.volume, nameOf(options)),
-        script_(scriptRunnerFor(options)) {
+        script_(scriptRunnerFor(options)),
+        progress_(progressFileFor(options), options.programName),
+        screen_(options_) {
+    input_.setSteering(options_);
+    if (script_) {
+      script_->setSteering(options_);
+      script_->setOptionsScreen(&screen_, [this](OptionsScreen::Change c) { applyOption(c); });
+    }
     frameInterval_ = nanoseconds(kNanosPerSecond / video_.refreshRate());
     restartClock(pc);
     nextPresent_ = Clock::now();
@@ -132,12 +147,12 @@ class WindowHost final : public Host {
     ProgramLaunch launch;
     launch.path = *beside;
     if (!tail.empty()) launch.args.push_back(tail);
-    // The child's environment: ours, with our window's place for it to open at.
-    const std::string prefix = std::string(kWindowGeometryVariable) + "=";
-    launch.environment.emplace();
-    for (char** e = environ; e && *e; ++e)
-      if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0) launch.environment->push_back(*e);
-    launch.environment->push_back(prefix + formatGeometry(video_.geometry()));
+    // The child's environment: ours, with our window's place for it to open at, and the
+    // player's choices as they stand now, the mute key's included (docs/departures.md).
+    const WindowGeometry place = video_.geometry();
+    launch.environment = environmentWith(
+        {std::string(kWindowGeometryVariable) + "=" + formatGeometry(place),
+         std::string(kRunChoicesVariable) + "=" + formatRunChoices(runChoicesOf(options_, audio_.muted(), place.fullscreen))});
 
     bool away = false;
     const bool ran = spawnAndWait(launch, options_.programName, [&] {
@@ -158,6 +173,9 @@ class WindowHost final : public Host {
     return ran;
   }
 
+  std::optional<KeptProgress> keptProgress() override { return progress_.read(std::cerr); }
+  void keepProgress(const KeptProgress& progress) override { progress_.keep(progress, std::cerr); }
+
   void holdErrorScreen(Pc& pc) override {
     input_.flush(pc);
     const Clock::time_point start = Clock::now();
@@ -174,7 +192,10 @@ class WindowHost final : public Host {
         // nothing here, where the game waits anyway.
         const WindowInput::Action action = input_.handle(e, pc);
         if (action != WindowInput::Action::None) {
-          if (action != WindowInput::Action::TogglePause) act(action, pc);
+          // Neither a pause nor the options screen means anything on the error screen.
+          if (action != WindowInput::Action::TogglePause && action != WindowInput::Action::ToggleOptions &&
+              action != WindowInput::Action::ScreenKey)
+            act(action, pc);
           continue;
         }
         if (press) return;
@@ -222,12 +243,32 @@ class WindowHost final : public Host {
   void act(WindowInput::Action action, Pc& pc) {
     switch (action) {
       case WindowInput::Action::None: break;
-      case WindowInput::Action::ToggleFullscreen: video_.toggleFullscreen(); break;
+      case WindowInput::Action::ToggleFullscreen:
+        video_.toggleFullscreen();
+        // Remembered for the next start, like a change on the options screen.
+        options_.fullscreen = video_.fullscreen();
+        applyOption(OptionsScreen::Change::Fullscreen);
+        break;
+      case WindowInput::Action::ToggleOptions:
+        if (screen_.isOpen()) screen_.close();
+        else screen_.open();
+        // The keys that follow in the same batch of events are the screen's already.
+        input_.setCapture(screen_.isOpen());
+        ++overlayVersion_;
+        break;
+      case WindowInput::Action::ScreenKey:
+        if (const OptionsScreen::Change c = screen_.key(input_.screenKey()); c != OptionsScreen::Change::None)
+          applyOption(c);
+        ++overlayVersion_;
+        break;
       case WindowInput::Action::Screenshot:
         screenshotDue_ = true;
         if (!pc.pictureUnfinished()) screenshot(pc);
         break;
-      case WindowInput::Action::ToggleMute: audio_.setMuted(!audio_.muted()); break;
+      case WindowInput::Action::ToggleMute:
+        options_.mute = !audio_.muted();
+        applyOption(OptionsScreen::Change::Mute);
+        break;
       case WindowInput::Action::TogglePause: pausedByKey_ = !pausedByKey_; break;
     }
   }
@@ -239,11 +280,70 @@ class WindowHost final : public Host {
         video_.picture(pc.video, blinkPhaseOn(pc.now)), screenshotPlacesFromEnvironment(), std::time(nullptr), error);
     if (file) std::cerr << options_.programName << ": screenshot " << file->string() << "\n";
     else std::cerr << options_.programName << ": no screenshot: " << error << "\n";
+    showNote(file ? "Bildschirmfoto gespeichert: " + file->filename().string() : "Kein Bildschirmfoto: " + error);
+  }
+
+  // A change from the options screen, Ctrl+U or F11: applied at once and written into the
+  // settings file at once, its comments kept (docs/departures.md).
+  void applyOption(OptionsScreen::Change change) {
+    using Change = OptionsScreen::Change;
+    switch (change) {
+      case Change::None:
+      case Change::Closed: return;
+      case Change::Volume: audio_.setVolume(options_.volume); break;
+      case Change::Mute:
+        audio_.setMuted(options_.mute);
+        showNote(options_.mute ? "Ton aus" : "Ton an");
+        break;
+      case Change::Scaling: video_.setScaling(options_.scaling); break;
+      case Change::Fullscreen: video_.setFullscreen(options_.fullscreen); break;
+      case Change::LetterSteering:
+      case Change::Binding:
+      case Change::ColourAid:
+        input_.setSteering(options_);
+        if (script_) script_->setSteering(options_);
+        break;
+      case Change::ClearProgress: progress_.clear(std::cerr); return;
+    }
+    ++overlayVersion_;
+    if (!options_.settingsFile.empty())
+      rememberSettings(options_.settingsFile, options_, {screen_.settingOf(change)}, options_.programName, std::cerr);
+  }
+
+  // A line over the picture for a moment; the game goes on under it.
+  void showNote(std::string text) {
+    note_ = std::move(text);
+    noteUntil_ = Clock::now() + kNoteShown;
+    ++overlayVersion_;
+  }
+
+  // What lies over the picture now: the colour aid in play, the options screen or the pause
+  // sign, and a note.
+  FrameOverlay overlay(const Pc& pc, bool pauseSign) {
+    if (!note_.empty() && Clock::now() >= noteUntil_) {
+      note_.clear();
+      ++overlayVersion_;
+    }
+    const bool screen = screen_.isOpen();
+    const bool aid = options_.colourAid && pc.playView.inPlay;
+    // A calibration that waits for a stick nobody attached says so, and how to get out.
+    const bool noStick = pc.calibratingJoystick && !input_.hasJoystick();
+    if (!screen && !pauseSign && note_.empty() && !aid && !noStick) return {};
+    FrameOverlay o;
+    o.version = overlayVersion_ * 16 + (screen ? 1 : 0) + (pauseSign ? 2 : 0) + (aid ? 4 : 0) + (noStick ? 8 : 0);
+    o.draw = [this, &pc, screen, pauseSign, aid, noStick](Frame& f) {
+      if (aid) drawColourAid(f, pc.video, pc.playView);
+      if (screen) screen_.draw(f);
+      else if (pauseSign) drawPauseSign(f);
+      if (!note_.empty()) drawNote(f, note_);
+      else if (noStick) drawNote(f, kNoJoystickNote);
+    };
+    return o;
   }
 
   // gameRunning: the game goes on after this frame, as it does in play, not in a pause.
   void present(Pc& pc, bool gameRunning, bool pauseSign = false) {
-    video_.present(pc.video, blinkPhaseOn(pc.now), pauseSign);
+    video_.present(pc.video, blinkPhaseOn(pc.now), overlay(pc, pauseSign));
     logFrame(pc, gameRunning);
   }
 
@@ -251,7 +351,9 @@ class WindowHost final : public Host {
     if (options_.frameLog) options_.frameLog->presented(video_.shownPixels(), video_.shownWidth(), pc.now, gameRunning);
   }
 
-  bool paused() const { return pausedByKey_ || focusLost_ || minimised_ || (script_ && script_->paused()); }
+  bool paused() const {
+    return pausedByKey_ || focusLost_ || minimised_ || screen_.isOpen() || (script_ && script_->paused());
+  }
 
   // The game's clock stands still, so it resumes exactly where it was: neither its timing nor
   // its recording can tell. Only the window lives on, with the sign over the picture, and a
@@ -260,13 +362,15 @@ class WindowHost final : public Host {
     input_.setPaused(true);
     const Clock::time_point since = Clock::now();
     while (paused()) {
-      present(pc, false, true);
+      input_.setCapture(screen_.isOpen());
+      present(pc, false, !screen_.isOpen());
       if (script_ && script_->paused())
         script_->advancePaused(pc, std::chrono::duration_cast<nanoseconds>(Clock::now() - since).count());
       SDL_Delay(10);
       lastPump_ = Clock::time_point{};
       pump(pc);
     }
+    input_.setCapture(false);
     input_.setPaused(false);
     present(pc, true);
     restartClock(pc);
@@ -279,6 +383,11 @@ class WindowHost final : public Host {
   WindowInput input_;
   WindowAudio audio_;
   std::unique_ptr<ScriptRunner> script_;  // --script, or null
+  ProgressStore progress_;
+  OptionsScreen screen_;
+  std::string note_;
+  Clock::time_point noteUntil_;
+  uint64_t overlayVersion_ = 1;
   Clock::time_point wallRef_;
   int64_t virtualRef_ = 0;
   Clock::time_point nextPresent_;

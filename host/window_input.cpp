@@ -149,6 +149,8 @@ WindowInput::WindowInput(bool letterSteering) : keys_(letterSteering), pads_(std
 
 WindowInput::~WindowInput() = default;
 
+bool WindowInput::hasJoystick() const { return !pads_->devices.empty(); }
+
 bool WindowInput::isPress(const SDL_Event& e) {
   return (e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_CONTROLLERBUTTONDOWN ||
          e.type == SDL_JOYBUTTONDOWN;
@@ -178,10 +180,16 @@ WindowInput::Action platformKey(SDL_Scancode sc, Uint16 mod) {
   if (sc == SDL_SCANCODE_F12) return WindowInput::Action::Screenshot;
   if (sc == SDL_SCANCODE_U && ctrl) return WindowInput::Action::ToggleMute;
   if (sc == SDL_SCANCODE_PAUSE) return WindowInput::Action::TogglePause;
+  if (sc == SDL_SCANCODE_F1) return WindowInput::Action::ToggleOptions;
   return WindowInput::Action::None;
 }
 
 }  // namespace
+
+void WindowInput::setSteering(const Settings& s) {
+  keys_.setLetterSteering(s.letterSteering);
+  keys_.setBindings(boundScans(s.keyBindings));
+}
 
 void WindowInput::setPaused(bool paused) {
   if (paused == paused_) return;
@@ -207,6 +215,14 @@ WindowInput::Action WindowInput::key(const SDL_Event& e, Pc& pc) {
       textIsOurs_ = true;
       return e.key.repeat ? Action::None : a;
     }
+    if (capture_) {
+      const std::optional<KeyInfo> k = windowKeyOf(sc);
+      if (!k) return Action::None;
+      if (known) consumed_.set(index);
+      textIsOurs_ = true;
+      screenKey_ = *k;
+      return Action::ScreenKey;
+    }
     if (paused_) return Action::None;
   } else if (known && consumed_.test(index)) {
     consumed_.reset(index);
@@ -228,7 +244,7 @@ WindowInput::Action WindowInput::key(const SDL_Event& e, Pc& pc) {
   // characters come as text, not as Alt or Ctrl combinations.
   mods.alt = mod & KMOD_LALT;
   mods.ctrl = (mod & KMOD_CTRL) && !(mod & KMOD_RALT);
-  keys_.keyDown(pc.keyboard, *k, mods);
+  keys_.keyDown(pc.keyboard, *k, mods, e.key.repeat != 0);
   return Action::None;
 }
 

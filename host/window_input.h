@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "host/key_translator.h"
+#include "host/settings.h"
 
 union SDL_Event;
 
@@ -16,7 +17,7 @@ class Pc;
 class WindowInput {
  public:
   // The platform's own keys, which the game never sees.
-  enum class Action { None, ToggleFullscreen, Screenshot, ToggleMute, TogglePause };
+  enum class Action { None, ToggleFullscreen, Screenshot, ToggleMute, TogglePause, ToggleOptions, ScreenKey };
 
   explicit WindowInput(bool letterSteering = true);
   ~WindowInput();
@@ -31,8 +32,16 @@ class WindowInput {
   // act), and only the release of a key the game saw go down gets through, so nothing sticks.
   void setPaused(bool paused);
   bool paused() const { return paused_; }
+  // While the options screen is open its keys come back as ScreenKey (screenKey() says which)
+  // and never reach the game; releases of keys the game saw go down still do.
+  void setCapture(bool on) { capture_ = on; }
+  const KeyInfo& screenKey() const { return screenKey_; }
+  // Letter steering and the player's own keys.
+  void setSteering(const Settings& s);
   // Drops input that piled up while the window was away, and ends the keys it knew as held.
   void flush(Pc& pc);
+  // Whether a joystick or gamepad is attached.
+  bool hasJoystick() const;
   // True for a key press or a controller button press (to dismiss a screen).
   static bool isPress(const SDL_Event& event);
 
@@ -46,6 +55,8 @@ class WindowInput {
   std::bitset<512> down_;      // SDL scancodes whose press reached the game
   bool textIsOurs_ = false;    // a platform key went down last: any text it sends is not typed
   bool paused_ = false;
+  bool capture_ = false;
+  KeyInfo screenKey_;
   std::unique_ptr<Pads> pads_;
 };
 

@@ -111,8 +111,8 @@ WindowVideo::~WindowVideo() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-bool WindowVideo::changed(const Video& v, bool blinkOn, bool pauseSign) const {
-  if (!shown_.valid || shown_.mode != v.mode || shown_.dac != v.dac || shown_.pauseSign != pauseSign) return true;
+bool WindowVideo::changed(const Video& v, bool blinkOn, uint64_t overlay) const {
+  if (!shown_.valid || shown_.mode != v.mode || shown_.dac != v.dac || shown_.overlay != overlay) return true;
   if (v.graphics()) {
     const std::vector<uint8_t>& page = v.pages[v.shownPage];
     return page.size() != shown_.pixels.size() || std::memcmp(page.data(), shown_.pixels.data(), page.size()) != 0;
@@ -123,9 +123,9 @@ bool WindowVideo::changed(const Video& v, bool blinkOn, bool pauseSign) const {
          std::any_of(v.cells.begin(), v.cells.end(), [](const TextCell& c) { return (c.attr & 0x80) != 0; });
 }
 
-void WindowVideo::remember(const Video& v, bool blinkOn, bool pauseSign) {
+void WindowVideo::remember(const Video& v, bool blinkOn, uint64_t overlay) {
   shown_.mode = v.mode;
-  shown_.pauseSign = pauseSign;
+  shown_.overlay = overlay;
   shown_.dac = v.dac;
   shown_.blinkOn = blinkOn;
   shown_.width = v.width;
@@ -139,14 +139,14 @@ void WindowVideo::remember(const Video& v, bool blinkOn, bool pauseSign) {
   shown_.valid = true;
 }
 
-void WindowVideo::present(const Video& v, bool blinkOn, bool pauseSign) {
+void WindowVideo::present(const Video& v, bool blinkOn, const FrameOverlay& overlay) {
   if (hidden_) return;
-  if (changed(v, blinkOn, pauseSign)) {
+  if (changed(v, blinkOn, overlay.version)) {
     border_ = borderForLines(linesOf(v));
     Frame frame = presentFrame(v, blinkOn, border_);
-    if (pauseSign) drawPauseSign(frame);
+    if (overlay.version != 0 && overlay.draw) overlay.draw(frame);
     upload(frame);
-    remember(v, blinkOn, pauseSign);
+    remember(v, blinkOn, overlay.version);
     needsRepaint_ = true;
   }
   if (needsRepaint_) draw();
@@ -259,6 +259,11 @@ void WindowVideo::setFullscreen(bool on) {
 }
 
 void WindowVideo::toggleFullscreen() { setFullscreen(!fullscreen_); }
+
+void WindowVideo::setScaling(Scaling s) {
+  scaling_ = s;
+  needsRepaint_ = true;
+}
 
 WindowGeometry WindowVideo::geometry() const {
   WindowGeometry g = windowed_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@ union SDL_Event;
 
 namespace kliv {
 
+// What the host lays over the picture (the pause sign, the options screen, a note, the colour
+// aid): drawn into the frame after the picture; a new version means it looks different.
+struct FrameOverlay {
+  std::function<void(Frame&)> draw;
+  uint64_t version = 0;  // 0: nothing over the picture
+};
+
 class WindowVideo {
  public:
   // Opens the window where KLIV_WINDOW_GEOMETRY says, if it is set, else centred at the size
@@ -28,9 +36,12 @@ class WindowVideo {
   WindowVideo(const WindowVideo&) = delete;
   WindowVideo& operator=(const WindowVideo&) = delete;
 
-  // Shows the screen if it changed since the last time, or if the window needs repainting; with
-  // the pause sign over it while the game stands paused.
-  void present(const Video& video, bool blinkOn, bool pauseSign = false);
+  // Shows the screen if it changed since the last time, or if the window needs repainting, with
+  // the overlay over it.
+  void present(const Video& video, bool blinkOn, const FrameOverlay& overlay = {});
+  void setScaling(Scaling s);
+  void setFullscreen(bool on);
+  bool fullscreen() const { return fullscreen_; }
   // The PC's picture alone, colours applied, as a screenshot keeps it: no sign, the border the
   // window shows.
   Frame picture(const Video& video, bool blinkOn) const;
@@ -56,18 +67,17 @@ class WindowVideo {
     int width = 0;
     std::vector<TextCell> cells;
     bool blinkOn = false;
-    bool pauseSign = false;
+    uint64_t overlay = 0;
     bool valid = false;
   };
 
-  bool changed(const Video& video, bool blinkOn, bool pauseSign) const;
-  void remember(const Video& video, bool blinkOn, bool pauseSign);
+  bool changed(const Video& video, bool blinkOn, uint64_t overlay) const;
+  void remember(const Video& video, bool blinkOn, uint64_t overlay);
   void upload(const Frame& frame);
   void draw();
   // The sharp scaling's first step: the frame with its pixels repeated into scaled_; false if
   // the renderer cannot draw into a texture.
   bool prescale(const Prescale& factors);
-  void setFullscreen(bool on);
   void noteWindowedPlace();
 
   SDL_Window* window_ = nullptr;

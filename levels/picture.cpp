@@ -127,8 +127,18 @@ void drawPicture(Pc& pc, float x, float y, std::string_view name) {
   const float w = readPlainNumberField(pc, kSlot, "the picture size");
   const float h = readPlainNumberField(pc, kSlot, "the picture size");
   pc.files.close(kSlot);
+  // A size that no screen holds can never fit: the picture is not drawn, one beep, and the
+  // caller goes on, as for a picture placed off the screen. Its image file is still opened (a
+  // missing one stops the program) but not decoded, and no buffer is made for it.
+  if (w > kMaxPictureW || h > kMaxPictureH) {
+    openFile(pc, kSlot, imageFile);
+    pc.files.close(kSlot);
+    pc.beep();
+    return;
+  }
+  // A negative or unreadable size is a damaged file: our choice (docs/departures.md).
   if (!pictureBufferElements(w, h))
-    fail(sizeFile + ": size " + number(w) + ", " + number(h) + " is beyond the 640 x 480 screen");
+    fail(sizeFile + ": size " + number(w) + ", " + number(h) + " is not a picture's size");
 
   openFile(pc, kSlot, imageFile);
   const std::vector<uint8_t> bytes = std::move(pc.files.at(kSlot).data);

@@ -19,8 +19,9 @@ namespace kliv {
 class Pc;
 
 // Draws the picture with its top-left corner at (x, y), replacing the pixels under it, through
-// file slot 1; beeps once instead if its bottom-right pixel is off the screen. "" draws nothing.
-// Both files are read at every call. A missing or damaged file is a RuntimeFailure naming it.
+// file slot 1; beeps once instead if its bottom-right pixel is off the screen or its size is
+// larger than the screen (its image file is then opened but not read). "" draws nothing. Both
+// files are read at every call. A missing or damaged file is a RuntimeFailure naming it.
 void drawPicture(Pc& pc, float x, float y, std::string_view name);
 
 // A size file is refused unless 0 <= w <= 639 and 0 <= h <= 479: a picture must fit the largest

@@ -7,6 +7,7 @@
 #include "closing/command_line.h"
 #include "closing/run_plopp.h"
 #include "host/program_main.h"
+#include "host/run_choices.h"
 
 int main(int argc, char** argv) {
   const kliv::ProgramMain plopp{.name = "plopp",
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
       kliv::refuseOnTerminal(std::cout);
       return kliv::kPloppRefusedStatus;
     }
+    // kliv's run goes on here: its sound, speed and picture as the player has them now.
+    kliv::applyInheritedChoices(options, std::cerr);
     // The program object is large (screen pages); keep it off the stack.
     auto plopp = std::make_unique<kliv::Plopp>();
     std::unique_ptr<kliv::Host> host = kliv::makeHost(options, plopp->pc);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/program/program.h"
+#include "levels/status_band.h"
 #include "play/bubble.h"
 #include "play/outcomes.h"
 #include "play/sign.h"
@@ -112,6 +113,7 @@ void gameLoopPass(Program& p) {
   statusStep(p, directionIndicator);
   speedLimit(g);
   if (g.specialNumber > 0) specialBehaviour(p);
+  p.pc.playView = {true, g.lastDrawnX, g.lastDrawnY, g.bubbleRadius, static_cast<int>(status_band::kTop) - 1};
   if (!replay) p.pc.passLengthWait();
 }
 

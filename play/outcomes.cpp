@@ -23,6 +23,7 @@ void stopReplay(Program& p) {
 }
 
 void tell(Program& p, AttemptOutcome outcome) {
+  p.pc.playView.inPlay = false;
   if (p.observer) p.observer->outcome(p, outcome);
 }
 
@@ -122,6 +123,10 @@ void levelCompletion(Program& p) {
   exitPortalAnimation(p, g.exitX, g.exitY, 2);
   paletteFade(p, 0);
   g.currentLevel = g.currentLevel + 1;
+  // The platform keeps where item 3 now continues, for the next run (docs/departures.md): never
+  // after a game of the cheat mode, never a level without a code.
+  if (g.cheatMode == 0 && !g.levelChosenByCheat && g.currentLevel <= g.lastLevel && hasAccessCode(g, static_cast<int>(g.currentLevel)))
+    pc.keepProgress(static_cast<int>(g.currentLevel), g.levelCodes[static_cast<std::size_t>(g.currentLevel)]);
   if (g.currentLevel > g.lastLevel) finale(p);
   pc.sleepOrKey(1);
   jumpTo(Entry::LevelStartFull);

@@ -23,13 +23,14 @@ constexpr int kPassesToReact = 40;
 
 // The first three levels as they were when the pace was measured: each lets the bubble rest.
 const std::filesystem::path kLevels = KLIV_PACING_ROOT;
+const std::filesystem::path kShippedData = std::filesystem::path(KLIV_BINARY_DIR) / "data";
 
 enum class Motion { Flying, Resting };
 
 // Level attempt under keyboard steering, after the level start and its prompts.
-std::unique_ptr<Program> keyboardAttempt(int level) {
+std::unique_ptr<Program> keyboardAttempt(int level, const std::filesystem::path& root = kLevels) {
   auto p = std::make_unique<Program>();
-  prepareProgram(*p, kLevels);
+  prepareProgram(*p, root);
   startAttempt(*p, level);
   p->state.inputMode = kKeyboard;
   p->state.savedInputMode = 0;
@@ -78,6 +79,89 @@ TEST(EscTap, LeavesALevelFlyingOrResting) {
           EXPECT_TRUE(p->state.bubbleX != x || p->state.bubbleY != y) << "the bubble flew on meanwhile";
         }
       }
+    }
+  }
+}
+
+// A steering key held down as a desktop's keyboard repeats it: 30 repeats a second, each a
+// press of the key (NumLock on, so each buffers the keypad's digit too).
+// A key held since before goes on with its repeats only.
+void holdRepeating(testing::TestHost& host, const Pc& pc, uint8_t scanCode, uint8_t ch, double seconds,
+                   bool heldBefore = false) {
+  const double start = static_cast<double>(pc.now) / kNanosPerSecond;
+  if (!heldBefore) host.at(start, [=](Pc& at) { at.keyboard.keyDown(scanCode, ch); });
+  for (double t = 1.0 / 30; t < seconds; t += 1.0 / 30)
+    host.at(start + t, [=](Pc& at) { at.keyboard.keyDown(scanCode, ch, true); });
+}
+
+int shippedLevelCount() {
+  int n = 0;
+  while (std::filesystem::exists(kShippedData / "DAT" / ("LEV_" + std::string(n < 10 ? "00" : n < 100 ? "0" : "") +
+                                                         std::to_string(n) + ".DAT")))
+    ++n;
+  return n;
+}
+
+// The Esc test reads one key a pass and the steering empties the buffer: a repeat of the held
+// key must never stand ahead of the Esc, at whatever phase of the repeats and passes it falls.
+TEST(EscTap, LeavesEveryShippedLevelWhileASteeringKeyRepeats) {
+  struct Key {
+    uint8_t scan, ch;
+  };
+  // The eight directions, tried in turn until one lets the bubble fly long enough in the level.
+  const Key directions[] = {{scan::kPad2, '2'}, {scan::kPad8, '8'}, {scan::kPad4, '4'}, {scan::kPad6, '6'},
+                            {scan::kPad1, '1'}, {scan::kPad3, '3'}, {scan::kPad7, '7'}, {scan::kPad9, '9'}};
+  const Key brake{scan::kPad5, '5'};
+  constexpr double kHoldSeconds = 3;
+  // The taps fall within the first seven passes, and an Esc that is seen leaves in the pass
+  // after it: a direction must let the bubble fly this long (the narrowest level gives 27).
+  constexpr int kFlightPasses = 20;
+  const int levels = shippedLevelCount();
+  ASSERT_GE(levels, 3) << kShippedData;
+  std::mt19937 rng(20270102);
+  std::uniform_real_distribution<double> phase(0.04, 0.11);  // over three repeats and seven passes
+  for (int level = 0; level < levels; ++level) {
+    for (Motion motion : {Motion::Flying, Motion::Resting}) {
+      const std::unique_ptr<Program> start = keyboardAttempt(level, kShippedData);
+      std::optional<Key> held;
+      if (motion == Motion::Resting) {
+        // Braked to a stop with the brake key, held from the start and repeating.
+        testing::TestHost host(start->pc);
+        holdRepeating(host, start->pc, brake.scan, brake.ch, 1000);
+        for (int i = 0; i < 150; ++i) ASSERT_FALSE(stepPass(*start)) << "level " << level << " pass " << i;
+        held = brake;
+      } else {
+        for (const Key& d : directions) {
+          auto trial = std::make_unique<Program>(*start);
+          testing::TestHost host(trial->pc);
+          holdRepeating(host, trial->pc, d.scan, d.ch, kHoldSeconds);
+          if (!stepUntilOutcome(*trial, kFlightPasses)) {
+            held = d;
+            break;
+          }
+        }
+        ASSERT_TRUE(held) << "level " << level << ": no direction to hold without an end of the attempt";
+      }
+      int left = 0;
+      for (int tap = 0; tap < kTaps; ++tap) {
+        auto p = std::make_unique<Program>(*start);
+        testing::TestHost host(p->pc);
+        holdRepeating(host, p->pc, held->scan, held->ch, kHoldSeconds, motion == Motion::Resting);
+        const float x = p->state.bubbleX, y = p->state.bubbleY;
+        const double tapAt = phase(rng);
+        tapAfter(host, p->pc, tapAt, scan::kEscape, 27);
+        // Passes at rest are short: the limit is time, some forty moving passes after the tap.
+        const int64_t until = p->pc.now + static_cast<int64_t>((tapAt + 0.6) * kNanosPerSecond);
+        std::optional<AttemptOutcome> o;
+        while (!o && p->pc.now < until) o = stepPass(*p);
+        left += o == AttemptOutcome::Escaped;
+        EXPECT_EQ(o, AttemptOutcome::Escaped)
+            << "level " << level << (motion == Motion::Flying ? " flying" : " resting") << ", tap " << tap;
+        if (motion == Motion::Flying) {
+          EXPECT_TRUE(p->state.bubbleX != x || p->state.bubbleY != y) << "level " << level;
+        }
+      }
+      EXPECT_EQ(left, kTaps) << "level " << level << (motion == Motion::Flying ? " flying" : " resting");
     }
   }
 }

@@ -228,5 +228,31 @@ TEST(KeyTranslator, LetterSteeringIsAChoiceOfTheTranslator) {
   EXPECT_EQ(translator.reportedScan(*keyByName("Y")), 21);
 }
 
+// The window's repeats, of a keypad key and of a letter whose character comes as text: each marked
+// in the buffer, and each giving way to the next real press, here an Esc.
+TEST(KeyTranslator, WindowRepeatsAreMarkedAndGiveWayToANewerPress) {
+  KeyTranslator t;
+  Keyboard kb;
+  KeyModifiers numLock;
+  numLock.numLock = true;
+  const KeyInfo pad6 = *keyByName("KP6"), d = *keyByName("D"), esc = *keyByName("Escape");
+  t.keyDown(kb, pad6, numLock);
+  for (int i = 0; i < 3; ++i) t.keyDown(kb, pad6, numLock, true);
+  t.keyDown(kb, d, {}, true);
+  t.text(kb, "d");
+  ASSERT_EQ(kb.buffer.size(), 5u);
+  EXPECT_FALSE(kb.buffer[0].repeat) << "the first press is no repeat";
+  for (std::size_t i = 1; i < 5; ++i) EXPECT_TRUE(kb.buffer[i].repeat) << i;
+  EXPECT_EQ(kb.buffer[4], (BufferedKey{'d', 32}));
+  t.keyDown(kb, esc, {});
+  ASSERT_EQ(kb.buffer.size(), 2u) << "the unread repeats gave way to the Esc";
+  EXPECT_EQ(kb.take(), "6");
+  EXPECT_EQ(kb.take(), "\x1b");
+  // Repeats after the Esc stand behind it.
+  t.keyDown(kb, esc, {});
+  t.keyDown(kb, pad6, numLock, true);
+  EXPECT_EQ(kb.take(), "\x1b");
+}
+
 }  // namespace
 }  // namespace kliv

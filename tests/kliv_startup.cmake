@@ -21,3 +21,11 @@ foreach(run 0.01:20 1000:4)
   set_tests_properties(kliv_startup_at_speed_${speed} PROPERTIES WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/data
                        PASS_REGULAR_EXPRESSION "stopped after ${seconds} virtual seconds" TIMEOUT 60)
 endforeach()
+
+# A tone log is a headless run's: asked for in a window, kliv refuses at once, before any window
+# opens (no display is needed to see it).
+add_test(NAME kliv_tones_refused_in_a_window
+         COMMAND ${KLIV_CASE} --status 2 -- env -u DISPLAY -u WAYLAND_DISPLAY $<TARGET_FILE:kliv>
+                 --tones ${KLIV_RUNS}/window_tones.log)
+set_tests_properties(kliv_tones_refused_in_a_window PROPERTIES
+                     PASS_REGULAR_EXPRESSION "--tones needs --headless" FAIL_REGULAR_EXPRESSION "run_case.sh: exit status")

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "closing/launch_token.h"
 #include "frame/program/control.h"
@@ -108,6 +109,40 @@ TEST_F(Attempt, CompletionEarnsALifeUpToFiveAndStartsTheNextLevel) {
     EXPECT_FLOAT_EQ(a.g.bubbleY, 100);
     EXPECT_EQ(a.g.sizeFactor, 1);
     EXPECT_EQ(a.g.bubbleRadius, 10);
+  }
+}
+
+// What a completion leaves the platform to keep for the next run: the next level and its code,
+// unless that level has none or the game came from the cheat mode; the finale keeps nothing.
+TEST_F(Attempt, ACompletionKeepsTheNextLevelAndItsCodeButNeverFromTheCheatMode) {
+  struct Keeper : testing::TestHost {
+    using TestHost::TestHost;
+    void keepProgress(const KeptProgress& k) override { kept.push_back(k); }
+    std::vector<KeptProgress> kept;
+  };
+  const struct {
+    const char* name;
+    float level;
+    float cheatMode;
+    bool chosenByCheat;
+    std::vector<KeptProgress> kept;
+  } cases[] = {
+      {"plain", 0, 0, false, {{1, "WOLKE"}}},
+      {"to a level without a code", 1, 0, false, {}},
+      {"cheat mode on", 0, 1, false, {}},
+      {"level chosen in the cheat mode", 0, 0, true, {}},
+      {"the last level: the finale", 2, 0, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Play a;
+    a.g.levelCodes = {"ANFANG", "WOLKE", "*", ""};
+    a.g.currentLevel = c.level;
+    a.g.cheatMode = c.cheatMode;
+    a.g.levelChosenByCheat = c.chosenByCheat;
+    Keeper host(a.p.pc);
+    a.run(levelCompletion);
+    EXPECT_EQ(host.kept, c.kept);
   }
 }
 

@@ -125,6 +125,31 @@ TEST(Pause, ALevelFlownWithAPauseInMidFlightIsTheLevelFlownWithout) {
   }
 }
 
+// The options screen opened and closed in mid-flight by a script, as F1 opens it in the window:
+// the game stands still while it is open and never sees its keys.
+TEST(OptionsScreenInPlay, ALevelFlownWithTheScreenOpenedIsTheLevelFlownWithout) {
+  const std::string straight = fileText(kFlight);
+  const Flown plain = fly(straight);
+  ASSERT_EQ(plain.outcome, AttemptOutcome::Completed);
+  const struct {
+    const char* part;
+    const char* by;
+  } cases[] = {
+      // Opened in free flight, a setting changed with the keys that steer in play, closed with Esc.
+      {"press X\n", "press X\npress F1\nwait 1\npress Down\npress Right\npress Left\nwait 0.3\npress Escape\n"},
+      // A steering key held through the screen; closed with F1; the letters typed into it.
+      {"down D\nwait 0.02\n", "down D\nwait 0.01\npress F1\ntype wasd\npress Space\npress F1\nwait 0.01\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.by);
+    const Flown withScreen = fly(replaced(straight, c.part, c.by));
+    EXPECT_EQ(withScreen.outcome, AttemptOutcome::Completed);
+    EXPECT_EQ(withScreen.endedAt, plain.endedAt);
+    EXPECT_TRUE(withScreen.recording == plain.recording) << "the recordings differ";
+    EXPECT_TRUE(withScreen.trace == plain.trace) << "the per-pass traces differ";
+  }
+}
+
 // The sign over frames of every size a host presents: inside the frame, changing nothing outside
 // its box, with letters (both colours) in it; a frame smaller than the sign gets the part that fits.
 TEST(PauseSign, CoversOnlyItsBoxAndShowsLettersThere) {

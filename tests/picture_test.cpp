@@ -163,6 +163,33 @@ TEST_F(Picture, SamePictureTwiceReadsItsFilesTwice) {
   EXPECT_NE(first, at(10, 10));
 }
 
+// A size larger than the screen is a picture that cannot fit: one beep, nothing drawn, and the
+// caller goes on. Its image file is opened but not decoded, so even a damaged one stops nothing.
+TEST_F(Picture, ASizeBeyondTheScreenBeepsOnceAndDrawsNothing) {
+  const std::vector<uint8_t> damaged{0xFD, 1, 2};
+  const struct {
+    const char* size;
+    std::vector<uint8_t> bs9;
+  } cases[] = {
+      {"640,1", encodePictureImage(pattern(5, 2))},
+      {" 4 , 100000 ", damaged},
+      {"639.5,479", damaged},
+      {"100000,100000", damaged},
+  };
+  int expectedBells = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    root.write("PICS\\BIG.FS9", c.size);
+    root.write("PICS\\BIG.BS9", c.bs9);
+    const int64_t before = pc.now;
+    EXPECT_NO_THROW(drawPicture(pc, 0, 0, "PICS\\BIG"));
+    EXPECT_EQ(bells(), ++expectedBells) << "one beep";
+    EXPECT_EQ(lit(), 0) << "nothing drawn";
+    EXPECT_FALSE(pc.files.isOpen(1));
+    EXPECT_GT(pc.now, before);
+  }
+}
+
 TEST_F(Picture, BadFilesStopNamingTheFile) {
   const std::vector<uint8_t> image = encodePictureImage(pattern(5, 2));
   struct Case {
@@ -175,9 +202,8 @@ TEST_F(Picture, BadFilesStopNamingTheFile) {
       {"no image file", "4\r\n1\r\n", std::nullopt, "PICS\\X.BS9: file not found"},
       {"one size number", "4\r\n", image, "PICS\\X.FS9: ends inside the picture size"},
       {"size not a number", "4,zwei", image, "PICS\\X.FS9: the picture size \"zwei\" is not a number"},
-      {"too wide", "640,1", image, "PICS\\X.FS9: size 640, 1 is beyond"},
-      {"too high", " 4 , 100000 ", image, "PICS\\X.FS9: size 4, 100000 is beyond"},
-      {"negative", "-2,1", image, "PICS\\X.FS9: size -2, 1 is beyond"},
+      {"negative", "-2,1", image, "PICS\\X.FS9: size -2, 1 is not a picture's size"},
+      {"too wide, no image file", "640,1", std::nullopt, "PICS\\X.BS9: file not found"},
       {"image header cut", "4,1", std::vector<uint8_t>{0xFD, 0}, "PICS\\X.BS9: shorter than its 7-byte header"},
       {"image short of length", "4,1", std::vector<uint8_t>(image.begin(), image.end() - 3),
        "PICS\\X.BS9: shorter than its length word"},

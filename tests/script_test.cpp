@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -211,6 +212,33 @@ TEST_F(ScriptRun, DownAndUpHoldAKeyUntilReleased) {
   start("down KP4\nwait 2\nup KP4\nwait 1\n");
   EXPECT_EQ(scanChanges(4), (Changes{{1, 75}, {2001, 75 + 128}}));
   EXPECT_EQ(pc.keyboard.buffer.size(), 1u);
+}
+
+// A held key repeats as a desktop's keyboard repeats it, and a repeat gives way to a newer press.
+TEST_F(ScriptRun, DownWithRepeatSendsTypematicRepeatsUntilItsUp) {
+  start("down KP6 repeat\nwait 0.61\npress Escape\nwait 0.3\nup KP6\nwait 1\n");
+  std::vector<int64_t> repeats;
+  std::vector<BufferedKey> taken;
+  try {
+    while (pc.now < static_cast<int64_t>(2 * 1e9)) {
+      const std::size_t before = pc.keyboard.buffer.size();
+      pc.advanceTo(pc.now + kMs);
+      if (pc.keyboard.buffer.size() > before && pc.keyboard.buffer.back().repeat) repeats.push_back(pc.now / kMs);
+      if (pc.now / kMs == 1) taken.assign(pc.keyboard.buffer.begin(), pc.keyboard.buffer.end());
+      if (pc.now / kMs == 1) pc.keyboard.buffer.clear();
+    }
+  } catch (const ProgramEnd&) {
+  }
+  EXPECT_EQ(taken, (std::vector<BufferedKey>{{'6', 77}})) << "the down itself is a press";
+  // 0.5 s after the down, then every 1/30 s up to the up at 0.961 s: 14 repeats.
+  ASSERT_EQ(repeats.size(), 14u);
+  EXPECT_EQ(repeats.front(), 501);
+  EXPECT_EQ(repeats[1], 535);
+  EXPECT_LE(repeats.back(), 961);
+  // The Esc at 0.611 s took the place of the repeats before it; those after it stand behind it.
+  ASSERT_FALSE(pc.keyboard.buffer.empty());
+  EXPECT_EQ(pc.keyboard.buffer.front(), (BufferedKey{27, 1}));
+  EXPECT_EQ(pc.keyboard.buffer.size(), 1u + std::count_if(repeats.begin(), repeats.end(), [](int64_t t) { return t > 611; }));
 }
 
 TEST_F(ScriptRun, LetterKeysSteerAsTheKeypadDoesAndStillTypeTheirLetters) {

@@ -35,3 +35,12 @@ if(KLIV_WINDOW)
                    ${PROJECT_BINARY_DIR}/data ${PROJECT_BINARY_DIR}/test-runs/two-games 20)
   set_tests_properties(window_two_games_at_once PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()
+
+# The options screen worked by real key events in the window under Xvfb: the settings file holds
+# what was changed, comments and all.
+if(KLIV_WINDOW)
+  add_test(NAME window_options_screen
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/window/options_screen/run.py $<TARGET_FILE:kliv>
+                   ${PROJECT_BINARY_DIR}/data ${PROJECT_BINARY_DIR}/test-runs/window-options)
+  set_tests_properties(window_options_screen PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 COST 500)
+endif()

@@ -30,3 +30,4 @@ target_link_libraries(kliv-record PRIVATE kliv_entries kliv_host kliv_tool_args)
 set_target_properties(kliv-record PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 # The play tools are for level makers too; installed, they find the data as kliv does.
 install(TARGETS kliv-replay kliv-solve kliv-record RUNTIME DESTINATION bin)
+set_property(GLOBAL APPEND PROPERTY KLIV_INSTALLED_TARGETS kliv-replay kliv-solve kliv-record)

@@ -21,4 +21,5 @@ foreach(tool level pic render check)
   # Beside kliv, so the content build and the tests find them in one place.
   set_target_properties(kliv-${tool} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
   install(TARGETS kliv-${tool} RUNTIME DESTINATION bin)
+  set_property(GLOBAL APPEND PROPERTY KLIV_INSTALLED_TARGETS kliv-${tool})
 endforeach()

@@ -3,12 +3,20 @@
 // delivers the input that is due, presents the screen and keeps the clock in step with its own.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace kliv {
 
 class Pc;
 struct Tone;
+
+// The level a completion led to and its code, as the platform keeps it between runs.
+struct KeptProgress {
+  int level = 0;
+  std::string code;  // code page 437
+  bool operator==(const KeptProgress&) const = default;
+};
 
 class Host {
  public:
@@ -28,6 +36,12 @@ class Host {
   // The error screen is up: keep it visible until the player dismisses it (a window host), or
   // return at once (headless).
   virtual void holdErrorScreen(Pc& pc) = 0;
+
+  // Progress kept between runs (a departure of ours, docs/departures.md): what the last run
+  // kept, and a completion's level and code to keep. A host that keeps none (headless without
+  // a progress file, the tools) answers nothing and forgets.
+  virtual std::optional<KeptProgress> keptProgress() { return std::nullopt; }
+  virtual void keepProgress(const KeptProgress&) {}
 };
 
 }  // namespace kliv

@@ -2,11 +2,15 @@
 
 namespace kliv {
 
-void Keyboard::keyDown(uint8_t scanCode, uint8_t ch) { deliver({KeyEvent::Kind::Down, scanCode, ch}); }
+void Keyboard::keyDown(uint8_t scanCode, uint8_t ch, bool repeat) {
+  deliver({KeyEvent::Kind::Down, scanCode, ch, repeat});
+}
 
 void Keyboard::keyUp(uint8_t scanCode) { deliver({KeyEvent::Kind::Up, scanCode, 0}); }
 
-void Keyboard::bufferOnly(uint8_t ch, uint8_t scanCode) { deliver({KeyEvent::Kind::BufferOnly, scanCode, ch}); }
+void Keyboard::bufferOnly(uint8_t ch, uint8_t scanCode, bool repeat) {
+  deliver({KeyEvent::Kind::BufferOnly, scanCode, ch, repeat});
+}
 
 void Keyboard::setLatestScan(uint8_t code) { deliver({KeyEvent::Kind::Latest, code, 0}); }
 
@@ -26,8 +30,10 @@ void Keyboard::deliver(const KeyEvent& e) {
 }
 
 void Keyboard::apply(const KeyEvent& e) {
-  const auto push = [this](uint8_t ch, uint8_t scanCode) {
-    if (buffer.size() < kCapacity) buffer.push_back({ch, scanCode});
+  const auto push = [this, &e](uint8_t ch, uint8_t scanCode) {
+    // A repeat never stands ahead of a newer press (see keyDown).
+    if (!e.repeat) std::erase_if(buffer, [](const BufferedKey& k) { return k.repeat; });
+    if (buffer.size() < kCapacity) buffer.push_back({ch, scanCode, e.repeat});
   };
   switch (e.kind) {
     case KeyEvent::Kind::Down:

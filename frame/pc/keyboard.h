@@ -14,7 +14,8 @@ namespace kliv {
 struct BufferedKey {
   uint8_t ch = 0;
   uint8_t scan = 0;
-  bool operator==(const BufferedKey&) const = default;
+  bool repeat = false;  // a held key's typematic repeat: bookkeeping, not part of what is read
+  bool operator==(const BufferedKey& o) const { return ch == o.ch && scan == o.scan; }
 };
 
 // A change a host makes to the keyboard, kept while the keyboard holds events back.
@@ -22,6 +23,7 @@ struct KeyEvent {
   enum class Kind : uint8_t { Down, Up, BufferOnly, Latest, AllReleased };
   Kind kind = Kind::Down;
   uint8_t scan = 0, ch = 0;
+  bool repeat = false;  // Down and BufferOnly: a typematic repeat of a held key
   bool operator==(const KeyEvent&) const = default;
 };
 
@@ -42,11 +44,16 @@ struct Keyboard {
 
   // A key went down (or repeats): make code, and one buffered key unless ch and scan are both 0
   // (keys such as Shift that only change the scan code).
-  void keyDown(uint8_t scan, uint8_t ch);
+  //
+  // A repeat's buffered key gives way to a newer press: when a key press is buffered, the
+  // repeats still unread ahead of it leave the buffer (a departure of ours, docs/departures.md).
+  // A held steering key repeats many times a pass, and the Esc test reads only the first key
+  // of a pass: a repeat standing ahead of an Esc would have swallowed it.
+  void keyDown(uint8_t scan, uint8_t ch, bool repeat = false);
   void keyUp(uint8_t scan);
   // A key into the buffer without touching the latest scan code (text that arrives apart from
   // its key event).
-  void bufferOnly(uint8_t ch, uint8_t scan);
+  void bufferOnly(uint8_t ch, uint8_t scan, bool repeat = false);
   void setLatestScan(uint8_t code);
   // Keys let go while nobody was told: the latest code reads as a release.
   void markAllReleased();

@@ -293,6 +293,12 @@ bool Pc::runProgram(const std::string& program, const std::string& tail) {
   return host ? host->runProgram(*this, program, tail) : false;
 }
 
+std::optional<KeptProgress> Pc::keptProgress() const { return host ? host->keptProgress() : std::nullopt; }
+
+void Pc::keepProgress(int level, const std::string& code) const {
+  if (host) host->keepProgress({level, code});
+}
+
 // ---------------------------------------------------------------- screen, palette, text, graphics
 
 void Pc::setMode(DisplayMode mode) {

@@ -14,6 +14,7 @@
 #include "frame/pc/draw.h"
 #include "frame/pc/files.h"
 #include "frame/pc/gameport.h"
+#include "frame/pc/host.h"
 #include "frame/pc/keyboard.h"
 #include "frame/pc/speaker.h"
 #include "frame/pc/video.h"
@@ -129,10 +130,25 @@ class Pc {
   }
   bool syncWhenPictureFinished = false;  // set by the host, cleared by it at the sync
 
+  // What a host may know of play for its aids over the picture (the colour aid): the game loop
+  // sets it after every pass and an attempt's end clears it. The game never reads it, and no
+  // virtual time passes, so play cannot tell.
+  struct PlayView {
+    bool inPlay = false;
+    float bubbleX = 0, bubbleY = 0, bubbleRadius = 0;  // as last drawn
+    int fieldBottom = 479;                              // the playfield's last row
+  } playView;
+  // Likewise: the joystick calibration is waiting for a stick, so a host that has none attached
+  // can say so over the picture.
+  bool calibratingJoystick = false;
+
   // ---- other ----
   // Starts program (a name beside this executable) with the command-line tail; false if it
   // could not be started.
   bool runProgram(const std::string& program, const std::string& tail);
+  // The platform's kept progress (host.h); no virtual time passes, so play cannot tell.
+  std::optional<KeptProgress> keptProgress() const;
+  void keepProgress(int level, const std::string& code) const;
   void seedRandom(double value);
   float random();
 

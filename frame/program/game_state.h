@@ -21,6 +21,9 @@ struct GameState {
   std::string dataDir = "DAT\\";  // prefix of the code file and the level files
   float lastLevel = 0;            // levels are 0..lastLevel
   std::vector<std::string> levelCodes;  // access codes (cp437), index 0..lastLevel
+  // The platform's, not the game's: the level in play was chosen in the cheat mode (or came from
+  // one that was), so its completions keep no progress (docs/departures.md).
+  bool levelChosenByCheat = false;
   float inputMode = kKeyboard;
   float savedInputMode = 0;  // > 0 exactly while a recorded solution is replayed
   float cheatMode = 0;
@@ -85,5 +88,13 @@ struct GameState {
   float exitAppearFlag = 0;  // 1 between the status band and the exit coming into view
   float facePhase = 0, faceAngle = 0;  // the intro page's face being drawn
 };
+
+// A level with an access code: an empty code or one beginning with "*" marks a level that the
+// front end never offers as the place to continue.
+inline bool hasAccessCode(const GameState& g, int level) {
+  if (level < 0 || static_cast<std::size_t>(level) >= g.levelCodes.size()) return false;
+  const std::string& code = g.levelCodes[static_cast<std::size_t>(level)];
+  return !code.empty() && code[0] != '*';
+}
 
 }  // namespace kliv

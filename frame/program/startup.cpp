@@ -75,6 +75,7 @@ void startup(Program& p) {
   Pc& pc = p.pc;
   GameState& g = p.state;
   titleScreen(p);
+  pc.calibratingJoystick = false;
   g.collisionsOff = 0;
   pc.setTextColour(26, 0);
   pc.setCursor(13, 27);
@@ -102,6 +103,13 @@ void startup(Program& p) {
   pc.setTextColour(7);
   if (g.inputMode == kJoystick) p.entries->joystickCalibration(p);
   g.currentLevel = 0;
+  // Progress kept from an earlier run puts item 3 where that run's completion left it, as if
+  // the completion had been in this run (a departure of ours, docs/departures.md). Only a level
+  // that still has the same code in this level set counts.
+  if (const std::optional<KeptProgress> kept = pc.keptProgress();
+      kept && kept->level >= 1 && kept->level <= g.lastLevel && hasAccessCode(g, kept->level) &&
+      g.levelCodes[static_cast<std::size_t>(kept->level)] == kept->code)
+    g.currentLevel = static_cast<float>(kept->level);
   jumpTo(Entry::RestartEntry);
 }
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the application icon: the game's bubble, pixel for pixel as the game draws it.
+"""Draws the application icon: the game's bubble, filled, drawn by the game's own rasteriser.
 
-The bubble is drawn by the game's own rasteriser, through a one-level data root that kliv-level
-compiles and kliv-render loads: the outline in colour 1 and the highlight, the arc from 1.7 to 3.1
-radians at two thirds of the radius, in colour 2, at aspect 1. The radius is 12 (size factor 1.2),
-so the highlight's radius, 8, is a whole number as a level record needs it. The 32 x 32 square
+A thin ring alone vanishes on a dark panel, so the icon is a filled bubble: a two-pixel outline in
+the dark blue of colour 1 (which stands out on a light panel), filled with the light blue of
+colour 9 (which stands out on a dark one), and the game's highlight, the arc from 1.7 to 3.1
+radians at two thirds of the radius, two pixels wide in the white of colour 15. It is drawn
+through a one-level data root that kliv-level compiles and kliv-render loads. The 32 x 32 square
 around the bubble is the icon; the larger sizes repeat every pixel (the game's look is its pixels,
 not a smooth ring). Colour 0, the background, is transparent; the other colours are the game's
 default palette.
@@ -23,8 +24,8 @@ from indexed_png import DEFAULT_PALETTE, _chunk
 
 SIZE = 32
 SCALES = (1, 2, 4, 8)
-CENTRE, RADIUS = 16, 12
-OUTLINE, HIGHLIGHT = 1, 2
+CENTRE, RADIUS = 16, 13
+OUTLINE, FILL, HIGHLIGHT = 1, 9, 15
 
 LEVEL = f"""# The application icon's bubble on an otherwise empty screen.
 steering = 150
@@ -43,7 +44,10 @@ brake = 100
 rebound = 60
 vertical_friction = 0
 CIR {CENTRE},{CENTRE},{RADIUS},{OUTLINE},0,0,100
+CIR {CENTRE},{CENTRE},{RADIUS - 1},{OUTLINE},0,0,100
+FIL {CENTRE},{CENTRE},{FILL},{OUTLINE}
 CIR {CENTRE},{CENTRE},{RADIUS * 2 // 3},{HIGHLIGHT},170,310,100
+CIR {CENTRE},{CENTRE},{RADIUS * 2 // 3 - 1},{HIGHLIGHT},170,310,100
 """
 
 
@@ -112,7 +116,7 @@ def main():
         subprocess.run([level_tool, "compile", source, "-o", level], check=True)
         subprocess.run([render_tool, level, "-o", screen], check=True)
         pixels = [row[:SIZE] for row in read_indexed_png(screen)[:SIZE]]
-    if any(c not in (0, OUTLINE, HIGHLIGHT) for row in pixels for c in row):
+    if any(c not in (0, OUTLINE, FILL, HIGHLIGHT) for row in pixels for c in row):
         raise ValueError("the icon's square holds more than the bubble")
     for scale in SCALES:
         size = SIZE * scale
