@@ -10,7 +10,7 @@ shift
 cache="$dir/CMakeCache.txt"
 if [ -f "$cache" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$cache"; then
   made_with="$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$cache")"
-  echo "$dir was made with ${made_with:-another generator}, not Ninja: making it again."
+  echo "$dir was made with ${made_with:-another generator}, not Ninja: making it again." >&2
   rm -rf "$dir"
 fi
-exec cmake -G Ninja -S . -B "$dir" "$@" >/dev/null
+exec cmake -G Ninja -S "$(dirname "$0")/.." -B "$dir" "$@" >/dev/null
