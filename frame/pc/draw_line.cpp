@@ -48,17 +48,34 @@ int segment(Video& v, int x1, int y1, int x2, int y2, uint8_t c) {
   }
   int written = 0;
   const Plotter plot(v);
-  // A line between two points of the viewport stays inside it: no pixel needs its own test.
-  const bool inside = plot.inside(x1, y1, x1, y1) && plot.inside(x2, y2, x2, y2);
+  // A line between two points of the viewport stays inside it: no pixel needs its own test, and
+  // its coordinates and steps fit an int. Each step moves along the major axis, and along the
+  // minor one where the error term carries: the same pixels as the loop below.
+  if (plot.inside(x1, y1, x1, y1) && plot.inside(x2, y2, x2, y2)) {
+    int a = static_cast<int>(majorStart + sMajor * first);
+    int b = static_cast<int>(minorStart + sMinor * offset);
+    int error = static_cast<int>(num);
+    const int carry = static_cast<int>(den), rise = static_cast<int>(2 * minor);
+    const int steps = static_cast<int>(last - first + 1);
+    if (xMajor) {
+      for (int i = 0; i < steps; ++i, a += sMajor) {
+        plot.unchecked(a, b, c);
+        error += rise;
+        if (error >= carry) error -= carry, b += sMinor;
+      }
+    } else {
+      for (int i = 0; i < steps; ++i, a += sMajor) {
+        plot.unchecked(b, a, c);
+        error += rise;
+        if (error >= carry) error -= carry, b += sMinor;
+      }
+    }
+    return steps;
+  }
   for (int64_t i = first; i <= last; ++i) {
     const int a = static_cast<int>(majorStart + sMajor * i);
     const int b = static_cast<int>(minorStart + sMinor * offset);
-    if (inside) {
-      xMajor ? plot.unchecked(a, b, c) : plot.unchecked(b, a, c);
-      ++written;
-    } else {
-      written += xMajor ? plot(a, b, c) : plot(b, a, c);
-    }
+    written += xMajor ? plot(a, b, c) : plot(b, a, c);
     num += 2 * minor;
     if (num >= den) {
       num -= den;
