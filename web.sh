@@ -19,7 +19,7 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 emcmake bash cmake/configure.sh build/web-cmake -DCMAKE_BUILD_TYPE=Release \
   -DKLIV_NATIVE_BUILD="$PWD/build/release" -DKLIV_WEB_PAGE_DIR="$PWD/build/web"
 cmake --build build/web-cmake -j"$jobs"
-echo "The page is in build/web/."
+echo "The page is in build/web/ (the level workshop: build/web/werkstatt.html)."
 
 if [ "${1:-}" = build ]; then exit 0; fi
 exec node tests/web/serve.mjs build/web "${PORT:-8080}"
