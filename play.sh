@@ -7,6 +7,6 @@ cd "$(dirname "$0")"
 bash cmake/install-packages.sh
 # KLIV_BENCH is left as it is: a value given here would stay in the cache and take the benchmarks
 # out of test.sh's build too. Naming the targets is what keeps them out of this one.
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+bash cmake/configure.sh build/release -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j"$(nproc)" --target kliv plopp kliv_data kliv_recordings
 exec build/release/kliv "$@"

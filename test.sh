@@ -7,13 +7,22 @@ cd "$(dirname "$0")"
 bash cmake/install-packages.sh clang xvfb xauth xdotool python3 desktop-file-utils appstream
 jobs="$(nproc)"
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+bash cmake/configure.sh build/release -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j"$jobs"
-(cd build/release && ctest --output-on-failure -j"$jobs")
 
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKLIV_SANITIZE=ON -DKLIV_BENCH=OFF >/dev/null
+# The minute of steered play in the real window runs in real time and uses little of the machine:
+# it runs once, from the Release build, beside the two suites instead of setting their length.
+steered='^window_steered_frames_whole$'
+steered_log=build/release/steered-frames.log
+(cd build/release && ctest --output-on-failure -R "$steered") >"$steered_log" 2>&1 &
+steered_pid=$!
+trap 'kill "$steered_pid" 2>/dev/null || true' EXIT
+
+(cd build/release && ctest --output-on-failure -j"$jobs" -E "$steered")
+
+bash cmake/configure.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DKLIV_SANITIZE=ON -DKLIV_BENCH=OFF
 cmake --build build/asan -j"$jobs"
-(cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
+(cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs" -E "$steered")
 
 # A recording flies the same in both builds: the per-pass traces must be byte-identical, for the
 # shipped levels and for the fixture levels of the specials.
@@ -28,6 +37,15 @@ compare_traces() {  # data root relative to the build directory, trace name pref
 compare_traces data trace_
 compare_traces test-runs/specials trace_special_
 echo "Traces of the Release and the sanitizer builds agree."
+
+steered_status=0
+wait "$steered_pid" || steered_status=$?
+trap - EXIT
+cat "$steered_log"
+if [ "$steered_status" != 0 ]; then
+  echo "The steered-play minute failed." >&2
+  exit "$steered_status"
+fi
 
 # The browser build against the Release build: the page in Debian's chromium, its picture, its
 # replay and its traces (tests/web/page_test.mjs).

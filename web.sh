@@ -23,14 +23,14 @@ jobs="${JOBS:-$(nproc)}"
 
 # The glyph table and the data come from the native tools, so a native build comes first
 # (the same build directory as play.sh and test.sh).
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+bash cmake/configure.sh build/release -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j"$jobs" --target kliv_shared kliv_data kliv_recordings
 
 # Debian's node does not search /usr/share/nodejs, where Emscripten's JavaScript optimiser finds
 # its parser. Debian's emscripten brings its system libraries prebuilt.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=Release -DKLIV_NATIVE_BUILD="$PWD/build/release" \
-  -DKLIV_WEB_PAGE_DIR="$PWD/build/web" >/dev/null
+emcmake bash cmake/configure.sh build/web-cmake -DCMAKE_BUILD_TYPE=Release \
+  -DKLIV_NATIVE_BUILD="$PWD/build/release" -DKLIV_WEB_PAGE_DIR="$PWD/build/web"
 cmake --build build/web-cmake -j"$jobs"
 echo "The page is in build/web/ (the level workshop: build/web/werkstatt.html)."
 

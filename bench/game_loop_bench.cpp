@@ -1,15 +1,16 @@
 // Headless game-loop passes per second: level 0 flown by its solution recording, a bubble of
-// radius 10 moving in nearly every pass, no pacing. Each run flies the attempt from a snapshot
-// taken where the game loop begins to its outcome, through the game's own trampoline; copying
-// the snapshot back is not timed. Beside it, the least work a pass must do, as a yardstick: the
-// 24 rim reads and the erase and redraw of a radius-10 bubble on a bare framebuffer, without any
-// service of the PC.
+// radius 10 moving in nearly every pass, no pacing, and every shipped level the same way. Each
+// run flies the attempt from a snapshot taken where the game loop begins to its outcome, through
+// the game's own trampoline; copying the snapshot back is not timed. Beside it, the least work a
+// pass must do, as a yardstick: the 24 rim reads and the erase and redraw of a radius-10 bubble
+// on a bare framebuffer, without any service of the PC.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "frame/pc/ellipse_outline.h"
@@ -28,23 +29,23 @@ std::filesystem::path dataRoot() {
   return executableDir().parent_path() / "data";
 }
 
-// Level 0 as a replay of its recording, stopped where the game loop begins.
-std::unique_ptr<Program> attemptAtFirstPass() {
+// A level as a replay of its recording, stopped where the game loop begins.
+std::unique_ptr<Program> attemptAtFirstPass(int level = 0) {
   auto p = std::make_unique<Program>();
   p->pc.files.root = dataRoot();
   p->entries = &klivEntries();
   prepareWithoutStartup(*p);
-  enterReplay(*p, 0);
+  enterReplay(*p, level);
   if (runKliv(*p, Entry::LevelStartFull, RunStop::attempt(0)).end != RunEnd::Passes) return nullptr;
   return p;
 }
 
-void BM_GameLoopPasses(benchmark::State& state) {
+void flyTheAttempt(benchmark::State& state, int level) {
   std::unique_ptr<Program> start;
   try {
-    start = attemptAtFirstPass();
+    start = attemptAtFirstPass(level);
   } catch (const RuntimeFailure& f) {
-    state.SkipWithError(("no level 0 to fly: " + f.cause).c_str());
+    state.SkipWithError(("no level " + std::to_string(level) + " to fly: " + f.cause).c_str());
     return;
   }
   if (!start) {
@@ -63,7 +64,13 @@ void BM_GameLoopPasses(benchmark::State& state) {
   state.counters["passes/s"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);
   benchmark::DoNotOptimize(p->state.bubbleX);
 }
+
+void BM_GameLoopPasses(benchmark::State& state) { flyTheAttempt(state, 0); }
 BENCHMARK(BM_GameLoopPasses);
+
+// Every shipped level flown the same way by its own recording: the argument is the level.
+void BM_LevelPasses(benchmark::State& state) { flyTheAttempt(state, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_LevelPasses)->DenseRange(0, 23);
 
 void BM_ReferenceKernel(benchmark::State& state) {
   constexpr int kWidth = 640, kHeight = 480;

@@ -60,7 +60,7 @@ BENCHMARK(BM_SetPaletteEntry);
 
 void BM_PresentFrame640x480(benchmark::State& state) {
   Pc pc = graphicsPc();
-  for (int c = 0; c < 16; ++c) pc.line(c * 40.0f, 0, c * 40.0f + 39, 479, static_cast<float>(c), 2);
+  for (int c = 0; c < 16; ++c) pc.filledBox(c * 40.0f, 0, c * 40.0f + 39, 479, static_cast<float>(c));
   for (auto _ : state) benchmark::DoNotOptimize(presentFrame(pc.video, true, 16));
 }
 BENCHMARK(BM_PresentFrame640x480);

@@ -32,11 +32,11 @@ void openingDiscShape(Plopp& p) {
 // lower part.
 void landscape(Plopp& p, float sunY, float fillY) {
   Pc& pc = p.pc;
-  pc.line(0, 0, 639, 200, kSky, 2);
+  pc.filledBox(0, 0, 639, 200, kSky);
   for (int i = 0; i < kRandomStars; ++i) pc.pset(p.state.stars[i].x, p.state.stars[i].y, kStar);
   pc.circle(400, sunY, 80, kSun);
   pc.paint(400, fillY, kSun, kSun);
-  pc.line(0, 201, 639, 349, kGround, 2);
+  pc.filledBox(0, 201, 639, 349, kGround);
 }
 
 void bubble(Plopp& p) {
@@ -76,7 +76,7 @@ void nightSetup(Plopp& p) {
 
   // Each star is a sky pixel not taken yet: a pick off the sky box (x rounds to 640) or onto an
   // earlier star (already turned to 0) is drawn again.
-  pc.line(0, 0, 639, 200, kSky, 2);
+  pc.filledBox(0, 0, 639, 200, kSky);
   p.state.stars.assign(kStarCount, Star{});
   for (int i = 0; i < kRandomStars; ++i) {
     float x = 0, y = 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when they are missing. Used by play.sh and test.sh.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev googletest libgtest-dev libbenchmark-dev
+packages=(cmake ninja-build g++ make pkg-config libsdl2-dev libpng-dev googletest libgtest-dev libbenchmark-dev
           console-setup-linux "$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -14,7 +14,7 @@ constexpr std::size_t kLongestTypedCode = 20;
 void prompt(Program& p) {
   Pc& pc = p.pc;
   GameState& g = p.state;
-  pc.line(0, 150, 639, 479, 0, 2);
+  pc.filledBox(0, 150, 639, 479, 0);
   pc.setTextColour(10);
   pc.setCursor(16, 1);
   pc.printText("       Geben Sie bitte den Levelkode ein!", true);

@@ -107,7 +107,7 @@ void introAnimation(Program& p) {
 void introClosingPart(Program& p) {
   Pc& pc = p.pc;
   GameState& g = p.state;
-  pc.line(0, 150, 639, 479, 0, 2);  // still clipped to the menu's viewport on a return
+  pc.filledBox(0, 150, 639, 479, 0);  // still clipped to the menu's viewport on a return
   g.savedInputMode = 0;
   // The credit picture reaches below the menu's viewport: drawn inside it, it would fail its fit
   // test and ring the error bell on every return to the menu, where nothing failed

@@ -119,7 +119,7 @@ void instructionPages(Program& p) {
   GameState& g = p.state;
   const float remembered = g.currentLevel;
   for (int page = 100; page <= 102; ++page) {
-    pc.line(0, 150, 639, 479, 0, 2);
+    pc.filledBox(0, 150, 639, 479, 0);
     g.currentLevel = static_cast<float>(page);
     loadLevel(p);
     pc.flushKeyboard();

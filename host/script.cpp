@@ -378,13 +378,18 @@ void ScriptRunner::run(Pc& pc) {
     if (!keys_.empty() || clock(pc) < resumeAt_) return;
     if (waitingFor_) {
       const ScriptCommand& waiting = script_.commands[*waitingFor_];
-      if (text::shadowContains(pc.video, waiting.text)) {
+      // The text grid rarely changes from one look to the next: search it only when it has.
+      const bool unchanged =
+          missedText_ && missedFor_ == *waitingFor_ && text::sameShadowText(pc.video, *missedText_);
+      if (!unchanged && text::shadowContains(pc.video, waiting.text)) {
         waitingFor_.reset();
+        missedText_.reset();
       } else if (clock(pc) > waitDeadline_) {
         std::ostringstream detail;
         detail << "not on the screen within " << waiting.seconds << " s";
         failCommand(waiting, detail.str());
       } else {
+        if (!unchanged) missedText_ = text::shownShadowText(pc.video), missedFor_ = *waitingFor_;
         return;
       }
     }
@@ -485,6 +490,7 @@ void ScriptRunner::start(Pc& pc, std::size_t index) {
       break;
     case ScriptOp::WaitText:
       waitingFor_ = index;
+      missedText_.reset();
       waitDeadline_ = now + nanos(c.seconds);
       break;
     case ScriptOp::Press:

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/pc/text.h"
 #include "host/key_translator.h"
 #include "host/keys.h"
 #include "host/options_screen.h"
@@ -165,6 +166,8 @@ class ScriptRunner {
   std::vector<Repeating> repeating_;
   std::optional<std::size_t> waitingFor_;  // the command index of a wait-text in progress
   int64_t waitDeadline_ = 0;
+  std::optional<text::ShadowText> missedText_;  // the shown text when a wait-text last missed,
+  std::size_t missedFor_ = 0;                   // and which one
   OptionsScreen* screen_ = nullptr;
   bool colourAid_ = false;
   std::function<void(OptionsScreen::Change)> applied_;

@@ -81,7 +81,7 @@ bool keepWaiting(Program& p) {
 void levelIntroPage(Program& p) {
   GameState& g = p.state;
   Pc& pc = p.pc;
-  pc.line(0, 210, 639, 279, 0, 2);
+  pc.filledBox(0, 210, 639, 279, 0);
   band(pc, 210);
   band(pc, 280);
   pc.setCursor(15, 1);
@@ -105,7 +105,7 @@ void levelIntroPage(Program& p) {
   if (g.currentLevel == g.gameStartLevel) g.facePhase = 6;
   while (keepWaiting(p)) faceStep(p);
 
-  pc.line(520, 217, 580, 277, 0, 2);
+  pc.filledBox(520, 217, 580, 277, 0);
   for (float green = 63; green >= 0; green = green - 0.05f) pc.setPaletteEntry(kTextColour, 0, green, 0);
   g.introFlag = 0;
 }

@@ -77,7 +77,10 @@ void drawRecord(Program& p, const std::string& kind, LoaderRegisters& r) {
         p.state.specialNumber = r.colour;
         return;
       }
-      pc.line(r.x1, r.y1, r.x2, r.y2, r.colour, shape->kind == RecordKind::Lin ? 0 : shape->kind == RecordKind::Box ? 1 : 2);
+      pc.line(r.x1, r.y1, r.x2, r.y2, r.colour,
+              shape->kind == RecordKind::Lin   ? LineKind::Segment
+              : shape->kind == RecordKind::Box ? LineKind::Box
+                                               : LineKind::FilledBox);
       return;
     case RecordKind::Pol:
       r.x2 = n[0];

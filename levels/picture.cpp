@@ -143,9 +143,21 @@ void drawPicture(Pc& pc, float x, float y, std::string_view name) {
   openFile(pc, kSlot, imageFile);
   const std::vector<uint8_t> bytes = std::move(pc.files.at(kSlot).data);
   pc.files.close(kSlot);
-  std::string error;
-  const std::optional<Block> block = decodePictureImage(bytes, w, h, error);
-  if (!block) fail(imageFile + ": " + error);
+  // The same picture is drawn at every step of a sequence: its last decoding is kept on this
+  // thread and used again for the same bytes and size.
+  struct Decoded {
+    std::vector<uint8_t> bytes;
+    float w = 0, h = 0;
+    std::optional<Block> block;
+  };
+  thread_local Decoded last;
+  if (!last.block || last.w != w || last.h != h || last.bytes != bytes) {
+    std::string error;
+    std::optional<Block> block = decodePictureImage(bytes, w, h, error);
+    if (!block) fail(imageFile + ": " + error);
+    last = {bytes, w, h, std::move(block)};
+  }
+  const std::optional<Block>& block = last.block;
 
   if (pc.point(x + w, y + h) == -1) {
     pc.beep();

@@ -30,8 +30,8 @@ void bandFrame(Pc& pc) {
 void directionFrame(Program& p) {
   p.state.dirX = 0;
   p.state.dirY = 0;
-  p.pc.line(10, 420, 30, 440, 0, 2);
-  p.pc.line(9, 419, 31, 441, 10, 1);
+  p.pc.filledBox(10, 420, 30, 440, 0);
+  p.pc.line(9, 419, 31, 441, 10, LineKind::Box);
 }
 
 void lives(Program& p) {
@@ -52,8 +52,8 @@ void lives(Program& p) {
 void timeBar(Program& p) {
   const GameState& g = p.state;
   if (g.timeFlag != 1) return;
-  p.pc.line(0, 448, g.timeLeft, 463, 11, 2);
-  p.pc.line(0, 448, g.timeLeft + 1, 463, 2, 1);
+  p.pc.filledBox(0, 448, g.timeLeft, 463, 11);
+  p.pc.line(0, 448, g.timeLeft + 1, 463, 2, LineKind::Box);
 }
 
 // One strength bar from x = 160 with its top at y: green (or the given colour) up to strength 2,
@@ -62,10 +62,10 @@ void strengthBar(Pc& pc, float value, float top, float colour, float overColour)
   if (value == 0) return;
   const float magnitude = std::fabs(value);
   if (magnitude <= kLongestStrength) {
-    pc.line(160, top, 160 + kBarScale * magnitude, top + 6, colour, 2);
+    pc.filledBox(160, top, 160 + kBarScale * magnitude, top + 6, colour);
   } else {
-    pc.line(160, top, 360, top + 6, overColour, 2);
-    pc.line(160, top, 360, top + 6, colour, 1);
+    pc.filledBox(160, top, 360, top + 6, overColour);
+    pc.line(160, top, 360, top + 6, colour, LineKind::Box);
   }
 }
 
@@ -75,7 +75,7 @@ void strengthBars(Program& p) {
   pc.setCursor(27, 7);
   pc.setTextColour(14);
   pc.printText(cp437("Effektivität: "), true);
-  pc.line(159, 416, 361, 431, 3, 1);
+  pc.line(159, 416, 361, 431, 3, LineKind::Box);
   pc.line(260, 414, 260, 433, 14);  // the mark of strength 1
   strengthBar(pc, g.steeringAcceleration, 424, 10, 3);
   // A negative brake strength boosts instead of braking: it shows in the steering colour.

@@ -1,6 +1,9 @@
 #include "play/collision.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "frame/pc/numbers.h"
 #include "frame/pc/unfinished_picture.h"
@@ -74,15 +77,30 @@ void redrawAtCentre(Program& p, float radius) {
   bubble_look::draw(p.pc, g.bubbleX, g.bubbleY, radius, g.aspect, 1, 2);
 }
 
+// The rows of a scan with their half-heights, for the radius scanned last: the bubble keeps its
+// size for many passes, and each row would cost a square root again.
+struct ScanRow {
+  float u, h;
+};
+const std::vector<ScanRow>& scanRows(float radius) {
+  thread_local uint32_t lastRadius = 0;
+  thread_local std::vector<ScanRow> rows;
+  const uint32_t bits = std::bit_cast<uint32_t>(radius);
+  if (rows.empty() || bits != lastRadius) {
+    rows.clear();
+    for (RimRows r(radius); !r.done(); r.advance()) rows.push_back({r.row(), rimHalfHeight(r.row(), radius)});
+    lastRadius = bits;
+  }
+  return rows;
+}
+
 }  // namespace
 
 ScanResult scanRim(Program& p) {
   GameState& g = p.state;
 restart:
   const float radius = bubble_look::kRadius * g.sizeFactor;
-  for (RimRows rows(radius); !rows.done(); rows.advance()) {
-    const float u = rows.row();
-    const float h = rimHalfHeight(u, radius);
+  for (const auto& [u, h] : scanRows(radius)) {
     for (float sx = -1; sx <= 1; sx += 2) {
       for (float sy = -1; sy <= 1; sy += 2) {
         const int c = p.pc.point(g.bubbleX + (u + 1.0f) * sx, g.bubbleY + h * sy);

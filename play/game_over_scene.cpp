@@ -60,8 +60,8 @@ void gameOverScene(Program& p) {
   pc.setPaletteEntry(6, 63, 63, 63);
   pc.setPaletteEntry(16, 0, 0, 0);
   buildFire(pc);
-  pc.line(200, 0, 210, 479, 10, 2);
-  pc.line(450, 0, 460, 479, 10, 2);
+  pc.filledBox(200, 0, 210, 479, 10);
+  pc.filledBox(450, 0, 460, 479, 10);
 
   float t = 0;
   g.vy = 15;
@@ -78,7 +78,7 @@ void gameOverScene(Program& p) {
     if (g.bubbleY > 150 && phase == 0) g.vy = g.vy - 1;
     if (g.bubbleY < 160 && phase == 0 && g.vy < 0) {
       phase = 1;
-      pc.line(211, 0, 449, 15, 7, 2);  // the lid
+      pc.filledBox(211, 0, 449, 15, 7);  // the lid
     }
     if (g.bubbleY < 160 && phase == 1) g.vy = g.vy + 1;
     if (g.bubbleY > 300 - bubble_look::kRadius * g.sizeFactor) {

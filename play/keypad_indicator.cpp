@@ -28,8 +28,8 @@ void fillCell(Program& p, int code) {
 
 void drawKeypadFrame(Program& p) {
   Pc& pc = p.pc;
-  pc.line(450, 416, 639, 446, 0, 2);
-  pc.line(570, 416, 600, 446, kGridColour, 1);
+  pc.filledBox(450, 416, 639, 446, 0);
+  pc.line(570, 416, 600, 446, kGridColour, LineKind::Box);
   pc.line(570, 426, 600, 426, kGridColour);
   pc.line(570, 436, 600, 436, kGridColour);
   pc.line(580, 416, 580, 446, kGridColour);

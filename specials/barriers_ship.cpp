@@ -17,7 +17,6 @@
 namespace kliv {
 namespace {
 
-constexpr int kBox = 1, kFilledBox = 2;
 constexpr float kFree = 0, kWall = 7, kBar = 12;
 
 constexpr const char* kShip = "PICS\\NCC1701";
@@ -54,8 +53,6 @@ constexpr float kBarrierBeamY = 404;
 // The glow at a barrier's foot, and the strips that wipe the barrier from below.
 constexpr float kFootRadius = 8, kFootAspect = 0.925f;
 constexpr float kWipeHalfWidth = 10, kWipeFrom = 409, kWipeStep = 5, kWipeRows = 4, kWipeDownTo = -10;
-
-void box(Pc& pc, float x1, float y1, float x2, float y2, float colour) { pc.line(x1, y1, x2, y2, colour, kFilledBox); }
 
 void delay(Program& p, float units) { p.pc.calibratedDelay(units, p.state.delayCount); }
 
@@ -118,7 +115,7 @@ void firstBeam(Program& p) {
   for (int k = 0; k < kFirstBeamSteps; ++k) {
     pc.line(kBeamX, kBeamY, kSpotX, kSpotY, randomColour(pc));
     if (k >= kSpotFilledFrom) {
-      box(pc, kSpotLeft, kSpotTop, kSpotRight, kSpotBottom, randomColour(pc));
+      pc.filledBox(kSpotLeft, kSpotTop, kSpotRight, kSpotBottom, randomColour(pc));
     } else {
       const float x = kSpotLeft + kSpotW * pc.random();
       const float y = kSpotTop + kSpotH * pc.random();
@@ -127,7 +124,7 @@ void firstBeam(Program& p) {
     beamTones(pc);
   }
   pc.line(kBeamX, kBeamY, kSpotX, kSpotY, kFree);
-  box(pc, kSpotLeft, kSpotTop, kSpotRight, kSpotBottom, kFree);
+  pc.filledBox(kSpotLeft, kSpotTop, kSpotRight, kSpotBottom, kFree);
   delay(p, 0.15f);
 }
 
@@ -148,30 +145,30 @@ void beamAway(Program& p, int i) {
     pc.playTone(roundedHz(250 * pc.random() + 50), 0.07f);
   });
   for (float y = kWipeFrom; y >= kWipeDownTo; y -= kWipeStep)
-    box(pc, x - kWipeHalfWidth, y - kWipeRows, x + kWipeHalfWidth, y, kFree);
+    pc.filledBox(x - kWipeHalfWidth, y - kWipeRows, x + kWipeHalfWidth, y, kFree);
 }
 
 [[noreturn]] void shipSequence(Program& p) {
   GameState& g = p.state;
   Pc& pc = p.pc;
-  box(pc, kBarLeft, kUpperBarTop, kBarRight, kUpperBarTop + kBarRows, kBar);
-  box(pc, kBarLeft, kLowerBarTop, kBarRight, kLowerBarTop + kBarRows, kBar);
+  pc.filledBox(kBarLeft, kUpperBarTop, kBarRight, kUpperBarTop + kBarRows, kBar);
+  pc.filledBox(kBarLeft, kLowerBarTop, kBarRight, kLowerBarTop + kBarRows, kBar);
   alarm(pc);
   g.positionTable[0] = 1;
   halt(p);
   for (float s = 0; s <= kShipStop; s += 2) {
     drawPicture(pc, s, 0, kShip);
-    pc.line(s - 2, 0, s - 1, kShipBottom, kFree, kBox);
+    pc.line(s - 2, 0, s - 1, kShipBottom, kFree, LineKind::Box);
   }
   delay(p, 0.5f);
   firstBeam(p);
   for (int i = 0; i < kBarriers; ++i) beamAway(p, i);
   delay(p, 0.15f);
   for (float s = kDepartFrom; s <= kDepartTo; s += 4) {
-    box(pc, s - 5, 0, s - 1, kShipBottom, kFree);
+    pc.filledBox(s - 5, 0, s - 1, kShipBottom, kFree);
     drawPicture(pc, s, 0, kShip);
   }
-  box(pc, kDepartTo, 0, kShipRight, kShipBottom, kFree);
+  pc.filledBox(kDepartTo, 0, kShipRight, kShipBottom, kFree);
   g.specialNumber = 0;
   // The sequence held the game loop for seconds: the pass it interrupted is not finished, the
   // loop begins anew.

@@ -17,7 +17,6 @@
 namespace kliv {
 namespace {
 
-constexpr int kFilledBox = 2;
 constexpr float kFree = 0;
 
 // P(i): middle of the gap in column i; D(i): its speed in pixels a pass, positive down.
@@ -58,9 +57,9 @@ void moveColumn(Program& p, int i) {
   const float c = kColumnPitch * static_cast<float>(i) + kColumnLeft;
   const float strip = std::fabs(speed);
   const float trailing = middle - kGapHalf * sgn(speed);
-  p.pc.line(c, trailing, c + kColumnWidth, trailing + strip, kFirstColour + static_cast<float>(i), kFilledBox);
+  p.pc.filledBox(c, trailing, c + kColumnWidth, trailing + strip, kFirstColour + static_cast<float>(i));
   const float leading = middle + kGapHalf * sgn(speed);
-  p.pc.line(c, leading, c + kColumnWidth, leading + strip, kFree, kFilledBox);
+  p.pc.filledBox(c, leading, c + kColumnWidth, leading + strip, kFree);
   middle = middle + speed;
   if (std::fabs(middle - kTravelMiddle) > kTravelHalf) speed = -speed;
   if (std::fabs(g.bubbleX - c - kColumnMiddle) < kInColumn && std::fabs(middle - g.bubbleY) > kSafeBand) {

@@ -15,7 +15,6 @@
 namespace kliv {
 namespace {
 
-constexpr int kFilledBox = 2;
 constexpr float kFree = 0;
 
 // Piston i: x from 50i + 100, six pixels wide, from the top down to 100 + |F(i)|, in a deadly
@@ -39,8 +38,6 @@ constexpr std::size_t kClosure = 1;  // P(1)
 // than that fall (with a small margin) means the bubble rested.
 constexpr float kClockStep = 0.1f, kRestMargin = 0.005f;
 
-void box(Pc& pc, float x1, float y1, float x2, float y2, float colour) { pc.line(x1, y1, x2, y2, colour, kFilledBox); }
-
 float pistonLeft(int i) { return kPistonPitch * static_cast<float>(i) + kPistonLeft; }
 
 void setUp(Program& p) {
@@ -48,7 +45,7 @@ void setUp(Program& p) {
   for (int i = 0; i < kPistons; ++i) {
     auto& extent = g.flagTable[static_cast<std::size_t>(i)];
     extent = static_cast<int16_t>(roundToInt(23.0f * sinSingle(static_cast<float>(i) / 2.0f) + 25.0f));
-    box(p.pc, pistonLeft(i), 0, pistonLeft(i) + kPistonWidth, static_cast<float>(std::abs(extent)) + kPistonBase,
+    p.pc.filledBox(pistonLeft(i), 0, pistonLeft(i) + kPistonWidth, static_cast<float>(std::abs(extent)) + kPistonBase,
         kPistonColour);
   }
   g.firstPass = 1;
@@ -58,14 +55,14 @@ void setUp(Program& p) {
 void movePiston(Program& p, int i) {
   auto& extent = p.state.flagTable[static_cast<std::size_t>(i)];
   const float left = pistonLeft(i), tip = static_cast<float>(std::abs(extent)) + kPistonBase;
-  box(p.pc, left, tip, left + kPistonWidth, tip + kStripRows, extent > 0 ? kPistonColour : kFree);
+  p.pc.filledBox(left, tip, left + kPistonWidth, tip + kStripRows, extent > 0 ? kPistonColour : kFree);
   int next = extent + kExtentStep;
   if (next >= kLongest) next = -kLongest;
   if (next == 0) next = 1;
   extent = static_cast<int16_t>(next);
   // While retracting or just extending again the strips reach up into the piston's root, which
   // must stay drawn: paint it again.
-  if (extent < kRootRepaintBelow) box(p.pc, left, kRootTop, left + kPistonWidth, kRootBottom, kPistonColour);
+  if (extent < kRootRepaintBelow) p.pc.filledBox(left, kRootTop, left + kPistonWidth, kRootBottom, kPistonColour);
 }
 
 void pistons(Program& p) {
@@ -90,9 +87,9 @@ void jaws(Program& p) {
   closure = g.bubbleX - kJawStart;
   if (closure < 0) closure = 0;
   if (closure > kJawClosed) closure = kJawClosed;
-  box(p.pc, kJawLeft, kJawTop, kJawRight, kJawTop + closure, kJawColour);
-  box(p.pc, kJawLeft, kJawBottom, kJawRight, kJawBottom - closure, kJawColour);
-  box(p.pc, kJawLeft, kJawTop + closure, kJawRight, kJawBottom - closure, kFree);
+  p.pc.filledBox(kJawLeft, kJawTop, kJawRight, kJawTop + closure, kJawColour);
+  p.pc.filledBox(kJawLeft, kJawBottom, kJawRight, kJawBottom - closure, kJawColour);
+  p.pc.filledBox(kJawLeft, kJawTop + closure, kJawRight, kJawBottom - closure, kFree);
 }
 
 }  // namespace

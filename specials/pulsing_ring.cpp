@@ -15,7 +15,6 @@
 namespace kliv {
 namespace {
 
-constexpr int kBox = 1, kFilledBox = 2;
 constexpr float kField = 9, kDark = 0;
 
 // P(0): the phase, a whole number from -81 to 80 but never 0; positive while the ring travels
@@ -46,10 +45,10 @@ void pulsingRing(Program& p) {
   const UnfinishedPicture cutting(p.pc);
   // Inward, the outer outline fills the field behind the ring and the inner one clears ahead of
   // it; outward the other way round.
-  p.pc.line(kLeftRim - d, kTopRim - d, kRightRim + d, kBottomRim + d, inward ? kField : kDark, kBox);
-  p.pc.line(kRightRim - d, kBottomRim - d, kLeftRim + d, kTopRim + d, inward ? kDark : kField, kBox);
-  p.pc.line(kLeftRim - d, kTopRim, kLeftRim - kCorridor - d, kBottomRim, kDark, kFilledBox);
-  p.pc.line(kRightRim + d, kTopRim, kRightRim + kCorridor + d, kBottomRim, kDark, kFilledBox);
+  p.pc.line(kLeftRim - d, kTopRim - d, kRightRim + d, kBottomRim + d, inward ? kField : kDark, LineKind::Box);
+  p.pc.line(kRightRim - d, kBottomRim - d, kLeftRim + d, kTopRim + d, inward ? kDark : kField, LineKind::Box);
+  p.pc.filledBox(kLeftRim - d, kTopRim, kLeftRim - kCorridor - d, kBottomRim, kDark);
+  p.pc.filledBox(kRightRim + d, kTopRim, kRightRim + kCorridor + d, kBottomRim, kDark);
   // The outlines may have cut through the bubble's drawing.
   bubble_look::draw(p.pc, g.bubbleX, g.bubbleY, g.bubbleRadius, g.aspect, 1, 2);
 }

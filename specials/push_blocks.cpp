@@ -75,7 +75,7 @@ void snapBubble(GameState& g) {
 void moveBlock(Program& p, float bx, float by, float stepX, float stepY) {
   Pc& pc = p.pc;
   pc.putBlock(bx + kCell * stepX, by + kCell * stepY, p.state.blockImage, draw::PutAction::Replace);
-  pc.line(bx, by, bx + 24, by + 24, 0, 2);
+  pc.filledBox(bx, by, bx + 24, by + 24, 0);
   pushTones(pc);
 }
 
@@ -86,7 +86,7 @@ void sink(Program& p, float bx, float by) {
   for (int i = 0; i <= 12; ++i) {
     const float fi = static_cast<float>(i);
     pc.playTone(1400 - 100 * fi, 0.05f);
-    pc.line(bx + fi, by + fi, bx + 24 - fi, by + 24 - fi, 0, 1);
+    pc.line(bx + fi, by + fi, bx + 24 - fi, by + 24 - fi, 0, LineKind::Box);
     float units = 0.025f;
     pc.calibratedDelay(units, g.delayCount);
   }

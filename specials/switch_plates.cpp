@@ -20,7 +20,6 @@
 namespace kliv {
 namespace {
 
-constexpr int kFilledBox = 2;
 constexpr float kFree = 0, kWall = 7;
 
 // Plates: column k is 100 pixels wide, its plate 51 x 11 with its top at 350 (released) or 360
@@ -61,8 +60,6 @@ constexpr GapColumn kGaps[3] = {
     {3, 590, 48, 2.5f, 10, 280, 3, 3, 588, 200, 1},
 };
 
-void box(Pc& pc, float x1, float y1, float x2, float y2, float colour) { pc.line(x1, y1, x2, y2, colour, kFilledBox); }
-
 void setUp(GameState& g) {
   g.bubbleY = g.bubbleY - 1;
   g.firstPass = 1;
@@ -87,7 +84,7 @@ void plates(Program& p) {
   if (!(kPlateDrop * state + kPlateTop >= g.bubbleY &&
         std::fabs(column + kColumnMiddle - g.bubbleX) <= kColumnHalfWidth + g.bubbleRadius))
     return;
-  box(p.pc, column + kPlateLeft, kPlateDrop * state + kPlateTop, column + kPlateRight,
+  p.pc.filledBox(column + kPlateLeft, kPlateDrop * state + kPlateTop, column + kPlateRight,
       kPlateDrop * state + kPlateTop + kPlateHeight, kFree);
   state = static_cast<int16_t>(1 - state);
   if (state == 0) {
@@ -98,9 +95,9 @@ void plates(Program& p) {
     g.lastDrawnY = kThrowY;
     bubble_look::draw(p.pc, g.bubbleX, kThrowY, g.bubbleRadius, g.aspect, 1, 2);
   }
-  box(p.pc, column + kIndicatorLeft, kIndicatorTop, column + kIndicatorRight, kIndicatorBottom,
+  p.pc.filledBox(column + kIndicatorLeft, kIndicatorTop, column + kIndicatorRight, kIndicatorBottom,
       kIndicatorColourStep * state + kIndicatorReleased);
-  box(p.pc, column + kPlateLeft, kPlateDrop * state + kPlateTop, column + kPlateRight,
+  p.pc.filledBox(column + kPlateLeft, kPlateDrop * state + kPlateTop, column + kPlateRight,
       kPlateDrop * state + kPlateTop + kPlateHeight, kWall);
 }
 
@@ -132,9 +129,9 @@ void moveGap(Program& p, std::size_t i) {
   float& direction = g.directionTable[i];
   const float s = sgn(direction);
   const float e = position - c.offset + (s * c.length + c.length) / 2.0f;
-  box(p.pc, c.left, e, c.left + kColumnWidth, e + c.rows - 1.0f, kFree);
+  p.pc.filledBox(c.left, e, c.left + kColumnWidth, e + c.rows - 1.0f, kFree);
   const float a = position - c.offset + (1.0f - s) * c.length / 2.0f;
-  box(p.pc, c.left, a, c.left + kColumnWidth, a + c.rows - 1.0f, 4.0f + direction);
+  p.pc.filledBox(c.left, a, c.left + kColumnWidth, a + c.rows - 1.0f, 4.0f + direction);
   position = position + c.step * direction;
   // Reversed only once outside the range: the gap may go one step beyond it.
   if (position < c.low || position > c.high) direction = -direction;

@@ -128,7 +128,7 @@ TEST(RedrawStep, RedrawsWhenAnythingChanged) {
 
 TEST(RedrawStep, AGrowthIntoAWallIsScannedEvenWithoutMotion) {
   Scene s;
-  s.p.pc.line(113, 0, 200, 300, 7, 2);  // out of reach at radius 10, touched at 12
+  s.p.pc.filledBox(113, 0, 200, 300, 7);  // out of reach at radius 10, touched at 12
   s.g.sizeFactor = 1.2f;
   redrawStep(s.p);
   EXPECT_EQ(s.g.sizeFactor, 1);

@@ -135,18 +135,18 @@ TEST_F(Draw, RadiusZeroIsTheCentrePixelAndCircleSetsTheLastPoint) {
 }
 
 TEST_F(Draw, LinesIncludeBothEndsAndBoxesTakeAnyCornerOrder) {
-  EXPECT_EQ(draw::line(v, 10, 10, 20, 15, 2, 0), 11);
+  EXPECT_EQ(draw::line(v, 10, 10, 20, 15, 2), 11);
   EXPECT_EQ(at(10, 10), 2);
   EXPECT_EQ(at(20, 15), 2);
-  EXPECT_EQ(draw::line(v, 60, 50, 50, 40, 3, 1), 40);  // 11 x 11 outline
+  EXPECT_EQ(draw::line(v, 60, 50, 50, 40, 3, LineKind::Box), 40);  // 11 x 11 outline
   EXPECT_EQ(at(50, 40), 3);
   EXPECT_EQ(at(55, 45), 0);
-  EXPECT_EQ(draw::line(v, 60, 50, 50, 40, 4, 2), 121);
+  EXPECT_EQ(draw::line(v, 60, 50, 50, 40, 4, LineKind::FilledBox), 121);
   EXPECT_EQ(at(55, 45), 4);
 }
 
 TEST_F(Draw, PaintStartingOnTheBorderColourFillsNothing) {
-  draw::line(v, 0, 100, 639, 100, 9, 0);
+  draw::line(v, 0, 100, 639, 100, 9);
   EXPECT_EQ(draw::paint(v, 50, 100, 4, 9), 0);
   EXPECT_EQ(countColour(v, 4), 0);
   // Without a border colour the paint colour is the border.
@@ -156,15 +156,15 @@ TEST_F(Draw, PaintStartingOnTheBorderColourFillsNothing) {
 TEST_F(Draw, FillLeaksOnlyThroughFourConnectedGaps) {
   // Two boxes of colour 7: the first has a one-pixel gap in its wall, the second only a corner
   // where two wall pixels touch diagonally.
-  draw::line(v, 10, 10, 30, 30, 7, 1);
+  draw::line(v, 10, 10, 30, 30, 7, LineKind::Box);
   draw::pset(v, 30, 20, 0);  // gap in the right wall
-  draw::line(v, 100, 10, 120, 30, 7, 1);
+  draw::line(v, 100, 10, 120, 30, 7, LineKind::Box);
   draw::pset(v, 120, 30, 0);  // the corner pixel gone: (119,30) and (120,29) meet diagonally
   draw::paint(v, 20, 20, 5, 7);
   EXPECT_EQ(at(300, 300), 5);  // leaked out of the first box
   Video w;
   draw::setMode(w, DisplayMode::High640x480);
-  draw::line(w, 100, 10, 120, 30, 7, 1);
+  draw::line(w, 100, 10, 120, 30, 7, LineKind::Box);
   draw::pset(w, 120, 30, 0);
   EXPECT_EQ(draw::paint(w, 110, 20, 5, 7), 19 * 19);
   EXPECT_EQ(draw::point(w, 300, 300), 0);
@@ -172,9 +172,9 @@ TEST_F(Draw, FillLeaksOnlyThroughFourConnectedGaps) {
 }
 
 TEST_F(Draw, PaintCrossesPixelsOfOtherColoursAndOfThePaintColour) {
-  draw::line(v, 10, 10, 50, 50, 15, 1);
-  draw::line(v, 20, 11, 20, 49, 5, 0);  // a wall of the paint colour inside: painted over, passed
-  draw::line(v, 30, 11, 30, 49, 2, 0);  // another colour: painted over
+  draw::line(v, 10, 10, 50, 50, 15, LineKind::Box);
+  draw::line(v, 20, 11, 20, 49, 5);  // a wall of the paint colour inside: painted over, passed
+  draw::line(v, 30, 11, 30, 49, 2);  // another colour: painted over
   EXPECT_EQ(draw::paint(v, 15, 30, 5, 15), 39 * 39);
   EXPECT_EQ(at(45, 30), 5);
 }
@@ -184,7 +184,7 @@ TEST_F(Draw, EachFillStartsWithNothingMarkedAsPainted) {
   // fill would stop a later one short.
   Video w;
   draw::setMode(w, DisplayMode::High640x480);
-  for (Video* screen : {&v, &w}) draw::line(*screen, 10, 10, 50, 50, 15, 1);
+  for (Video* screen : {&v, &w}) draw::line(*screen, 10, 10, 50, 50, 15, LineKind::Box);
   for (int colour : {5, 6, 5, 9}) {
     EXPECT_EQ(draw::paint(v, 30, 30, static_cast<float>(colour), 15), 39 * 39);
     EXPECT_EQ(draw::paint(w, 30, 30, static_cast<float>(colour), 15), 39 * 39);
@@ -192,20 +192,99 @@ TEST_F(Draw, EachFillStartsWithNothingMarkedAsPainted) {
   EXPECT_EQ(at(11, 49), 9);
 }
 
+// The four-connected region of the seed, as a flood fill must paint it: the reference for the
+// shapes below, which are rectangles closed by the border or nearly so.
+int referencePaint(Video& v, int sx, int sy, uint8_t paintWith, uint8_t border) {
+  const Rect vp = v.viewport;
+  uint8_t* px = v.drawPixels();
+  std::vector<bool> seen(static_cast<std::size_t>(v.width) * v.height);
+  std::vector<std::pair<int, int>> todo{{sx, sy}};
+  int painted = 0;
+  while (!todo.empty()) {
+    const auto [x, y] = todo.back();
+    todo.pop_back();
+    if (!vp.contains(x, y)) continue;
+    const std::size_t i = static_cast<std::size_t>(y) * v.width + x;
+    if (seen[i] || px[i] == border) continue;
+    seen[i] = true;
+    px[i] = paintWith;
+    ++painted;
+    todo.insert(todo.end(), {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}});
+  }
+  return painted;
+}
+
+TEST_F(Draw, PaintOfBoxesAndAlmostBoxesPaintsTheSeedsRegion) {
+  struct Case {
+    const char* name;
+    void (*shape)(Video&);
+    int seedX, seedY;
+  };
+  const Case cases[] = {
+      {"a closed box", [](Video& w) { draw::line(w, 100, 100, 140, 130, 7, LineKind::Box); }, 120, 115},
+      {"a border pixel inside", [](Video& w) {
+         draw::line(w, 100, 100, 140, 130, 7, LineKind::Box);
+         draw::pset(w, 110, 120, 7);
+       }, 120, 115},
+      {"a wall split inside", [](Video& w) {
+         draw::line(w, 100, 100, 140, 130, 7, LineKind::Box);
+         draw::line(w, 101, 115, 139, 115, 7);
+       }, 120, 105},
+      {"a notch in the bottom wall", [](Video& w) {
+         draw::line(w, 100, 100, 140, 130, 7, LineKind::Box);
+         draw::line(w, 120, 125, 120, 129, 7);
+       }, 110, 110},
+      {"a gap in the top wall", [](Video& w) {
+         draw::line(w, 100, 100, 140, 130, 7, LineKind::Box);
+         draw::pset(w, 130, 100, 0);
+       }, 120, 115},
+      {"a gap in the right wall", [](Video& w) {
+         draw::line(w, 100, 100, 140, 130, 7, LineKind::Box);
+         draw::pset(w, 140, 110, 0);
+       }, 120, 115},
+      {"a gap in the left wall", [](Video& w) {
+         draw::line(w, 100, 100, 140, 130, 7, LineKind::Box);
+         draw::pset(w, 100, 120, 0);
+       }, 120, 115},
+      {"an L of two boxes", [](Video& w) {
+         draw::line(w, 100, 100, 140, 130, 7, LineKind::Box);
+         draw::line(w, 100, 130, 120, 160, 7, LineKind::Box);
+         draw::line(w, 101, 130, 119, 130, 0);
+       }, 120, 115},
+      {"a box cut by the viewport", [](Video& w) {
+         draw::line(w, 100, 100, 140, 130, 7, LineKind::Box);
+         draw::setGraphicsViewport(w, 110, 90, 200, 120, std::nullopt);
+       }, 120, 110},
+      {"the whole viewport", [](Video& w) { draw::setGraphicsViewport(w, 10, 10, 60, 40, std::nullopt); }, 30, 20},
+  };
+  for (const Case& c : cases) {
+    Video painted, expected;
+    for (Video* w : {&painted, &expected}) {
+      draw::setMode(*w, DisplayMode::High640x480);
+      draw::pset(*w, 120, 112, 5);  // a pixel of the paint colour in the way
+      c.shape(*w);
+    }
+    EXPECT_EQ(draw::paint(painted, static_cast<float>(c.seedX), static_cast<float>(c.seedY), 5, 7),
+              referencePaint(expected, c.seedX, c.seedY, 5, 7))
+        << c.name;
+    EXPECT_TRUE(painted.pages == expected.pages) << c.name;
+  }
+}
+
 TEST_F(Draw, FillAndDrawingStayInsideTheViewport) {
   draw::setGraphicsViewport(v, 0, 0, 99, 49, std::nullopt);
   EXPECT_EQ(draw::paint(v, 10, 10, 6, std::nullopt), 100 * 50);
   EXPECT_EQ(countColour(v, 6), 100 * 50);
   EXPECT_EQ(draw::paint(v, 200, 200, 6, std::nullopt), 0);  // start outside
-  EXPECT_EQ(draw::line(v, 0, 60, 639, 60, 3, 0), 0);
-  EXPECT_EQ(draw::line(v, -1000, 20, 1000, 20, 3, 0), 100);
+  EXPECT_EQ(draw::line(v, 0, 60, 639, 60, 3), 0);
+  EXPECT_EQ(draw::line(v, -1000, 20, 1000, 20, 3), 100);
   draw::resetGraphicsViewport(v);
   EXPECT_EQ(countColour(v, 3), 100);
 }
 
 TEST_F(Draw, FarOffShapesDrawOnlyTheirPartOnTheScreen) {
-  EXPECT_EQ(draw::line(v, -1e9f, 100, 1e9f, 100, 5, 0), 640);
-  EXPECT_EQ(draw::line(v, 5, -1e12f, 5, 1e12f, 5, 0), 480);
+  EXPECT_EQ(draw::line(v, -1e9f, 100, 1e9f, 100, 5), 640);
+  EXPECT_EQ(draw::line(v, 5, -1e12f, 5, 1e12f, 5), 480);
   EXPECT_EQ(draw::circle(v, 320, 240, 1e9f, 5, std::nullopt, std::nullopt), 0);  // screen inside it
   EXPECT_EQ(draw::circle(v, 5000, 240, 100, 5, std::nullopt, std::nullopt), 0);  // beside the screen
   // A huge circle whose rim crosses the screen still draws that part.
@@ -243,8 +322,8 @@ TEST_F(Draw, ExclusiveOrBlockTwiceRestoresTheScreen) {
   draw::paint(v, 100, 100, 3, 12);
   Video sprite;
   draw::setMode(sprite, DisplayMode::High640x480);
-  draw::line(sprite, 0, 0, 39, 19, 10, 2);
-  draw::line(sprite, 5, 5, 30, 15, 6, 0);
+  draw::line(sprite, 0, 0, 39, 19, 10, LineKind::FilledBox);
+  draw::line(sprite, 5, 5, 30, 15, 6);
   const Block b = draw::getBlock(sprite, 0, 0, 39, 19);
   ASSERT_EQ(b.width, 40);
   ASSERT_EQ(b.height, 20);
@@ -266,7 +345,7 @@ TEST_F(Draw, DrawingOverTextForgetsTheShadowOfThoseCellsOnly) {
   ASSERT_TRUE(text::shadowContains(v, "ABCDEF"));
   draw::pset(v, 8 * 2 + 3, 16 + 5, 1);  // inside the cell of "C"
   EXPECT_EQ(text::shadowRow(v, 2).substr(0, 6), "AB DEF");
-  draw::line(v, 8 * 4, 20, 8 * 6 - 1, 20, 1, 0);  // across "E" and "F"
+  draw::line(v, 8 * 4, 20, 8 * 6 - 1, 20, 1);  // across "E" and "F"
   EXPECT_EQ(text::shadowRow(v, 2).substr(0, 6), "AB D  ");
 }
 
@@ -297,7 +376,7 @@ TEST_F(Draw, ShapesForgetTextOnlyWhereTheyTouchItAfterPrintingAndScrolling) {
 TEST(Present, BorderRegisterChangesOnlyTheBorder) {
   Video v;
   draw::setMode(v, DisplayMode::High640x480);
-  for (int c = 0; c < 16; ++c) draw::line(v, c * 40, 0, c * 40 + 39, 479, static_cast<float>(c), 2);
+  for (int c = 0; c < 16; ++c) draw::line(v, c * 40, 0, c * 40 + 39, 479, static_cast<float>(c), LineKind::FilledBox);
   const Frame before = presentFrame(v, true, 8);
   v.dac[kBorderRegister] = {63, 0, 0};
   const Frame after = presentFrame(v, true, 8);

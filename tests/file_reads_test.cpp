@@ -5,8 +5,11 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "frame/pc/files.h"
 #include "frame/pc/read_file.h"
@@ -64,6 +67,42 @@ TEST(FileReads, AWholeFileUpToItsLimitAndNotAByteMore) {
   EXPECT_EQ(tooLarge.error, "file too large (1000 bytes)");
   EXPECT_TRUE(tooLarge.bytes.empty());
   EXPECT_EQ(readRegularFile(root.path() / "absent", 10).error, "not found");
+}
+
+// Files the game opens again and again may be kept in memory: a later open still sees what the
+// file holds now, and still fails when it is gone, whatever the file's times say.
+TEST(FileReads, AFileOpenedAgainShowsWhatItHoldsNow) {
+  testing::DataRoot root;
+  const fs::path file = root.path() / "DAT" / "LEV_000.DAT";
+  const auto openedBytes = [&] {
+    Files files;
+    files.root = root.path();
+    files.open(2, "DAT\\LEV_000.DAT");
+    const std::vector<uint8_t>& d = files.at(2).data;
+    return std::string(d.begin(), d.end());
+  };
+  const auto age = [&](int seconds) {  // long settled, so that it may be kept
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::seconds(seconds));
+  };
+  root.write("DAT\\LEV_000.DAT", "first");
+  age(100);
+  EXPECT_EQ(openedBytes(), "first");
+  EXPECT_EQ(openedBytes(), "first");
+  // Written again with the same size.
+  root.write("DAT\\LEV_000.DAT", "again");
+  EXPECT_EQ(openedBytes(), "again");
+  age(100);
+  EXPECT_EQ(openedBytes(), "again");
+  // Replaced by another file of the same size and times under the same name.
+  const fs::path other = root.path() / "DAT" / "other";
+  { std::ofstream(other) << "third"; }
+  fs::last_write_time(other, fs::last_write_time(file));
+  fs::rename(other, file);
+  EXPECT_EQ(openedBytes(), "third");
+  fs::remove(file);
+  EXPECT_EQ(openFailure(root.path()), "DAT\\LEV_000.DAT: file not found");
+  fs::create_directory(file);
+  EXPECT_EQ(openFailure(root.path()), "DAT\\LEV_000.DAT: is not a regular file");
 }
 
 }  // namespace

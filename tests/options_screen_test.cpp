@@ -145,11 +145,11 @@ TEST(RememberedSettings, ChangeTheirLinesAndKeepTheComments) {
 TEST(ColourAid, MarksEachClassInPlayAndNothingElse) {
   Pc pc;
   pc.setMode(DisplayMode::High640x480);
-  pc.line(10, 10, 60, 60, 4, 2);     // deadly red
-  pc.line(100, 10, 150, 60, 7, 2);   // wall
-  pc.line(200, 10, 250, 60, 8, 2);   // fragile wall
-  pc.line(300, 10, 350, 60, 15, 2);  // exit
-  pc.line(0, 420, 639, 479, 4, 2);   // the status band, in a deadly colour
+  pc.filledBox(10, 10, 60, 60, 4);     // deadly red
+  pc.filledBox(100, 10, 150, 60, 7);   // wall
+  pc.filledBox(200, 10, 250, 60, 8);   // fragile wall
+  pc.filledBox(300, 10, 350, 60, 15);  // exit
+  pc.filledBox(0, 420, 639, 479, 4);   // the status band, in a deadly colour
   const Frame plain = presentFrame(pc.video, true, 16);
   Frame frame = plain;
   Pc::PlayView view;

@@ -131,7 +131,7 @@ TEST_F(Picture, FitsExactlyAtTheRightEdgeAndBeepsOnePixelFurther) {
 }
 
 TEST_F(Picture, ReplacesEveryPixelColourZeroIncluded) {
-  pc.line(100, 100, 120, 120, 9, 2);
+  pc.filledBox(100, 100, 120, 120, 9);
   Block b = pattern(6, 3);
   b.pixels.assign(b.pixels.size(), 0);
   b.pixels[0] = 5;

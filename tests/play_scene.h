@@ -57,7 +57,7 @@ struct PlayScene {
     g.bubbleY = y;
     bubbleDrawing(p);
   }
-  void box(float x1, float y1, float x2, float y2, float colour) { p.pc.line(x1, y1, x2, y2, colour, 2); }
+  void box(float x1, float y1, float x2, float y2, float colour) { p.pc.filledBox(x1, y1, x2, y2, colour); }
   // Wall (colour 7) from inner pixels off the bubble's centre out to the square reach pixels
   // around it: a scan then shows as contact colour 7 instead of a burst.
   void wallRing(int inner, int reach) {

@@ -155,7 +155,7 @@ TEST(PaletteFade, AtOtherSpeedsTheFadeInStopsAStepShortAndTheSetCompletesIt) {
 
 TEST(ExitPortal, AppearsAsADiscThatGlowsUpAndFlashes) {
   Scene s;
-  s.p.pc.line(150, 100, 250, 200, 3, 2);  // level graphics around the exit
+  s.p.pc.filledBox(150, 100, 250, 200, 3);  // level graphics around the exit
   WatchingHost host(s.p.pc);
   std::vector<Rgb6> glow;
   host.watch = [&](Pc& pc) {

@@ -25,7 +25,7 @@ struct Scene {
     p.state.inputMode = kKeyboard;
     if (levelGraphics) {
       // Stripes of several colours through the prompt's region and around it.
-      for (int x = 200; x < 440; x += 6) p.pc.line(x, 180, x + 3, 220, static_cast<float>(3 + x / 6 % 12), 2);
+      for (int x = 200; x < 440; x += 6) p.pc.filledBox(x, 180, x + 3, 220, static_cast<float>(3 + x / 6 % 12));
       p.pc.circle(320, 200, 30, 7);
     }
   }

@@ -567,7 +567,7 @@ TEST_F(ScriptRun, AShotInAPauseShowsTheSignWhichScreenMemoryNeverHolds) {
   fs::create_directories(dir);
   pc.setMode(DisplayMode::High640x480);
   pc.setPaletteEntry(1, 10, 20, 30);
-  pc.line(0, 0, 639, 479, 1, 2);  // a filled screen: the sign must cover something
+  pc.filledBox(0, 0, 639, 479, 1);  // a filled screen: the sign must cover something
   const std::vector<uint8_t> before = pc.video.pages[0];
   start("shot " + (dir / "a.png").string() + "\nfocus-lost\nshot " + (dir / "b.png").string() +
         "\nfocus-back\nshot " + (dir / "c.png").string() + "\nwait 1\n");

@@ -36,8 +36,8 @@ TEST(Snapshot, ACopyTakenMidFlightPlaysOnLikeTheOriginal) {
   g.horizontalFriction = 0.1f;
   g.reboundFactor = 0.8f;
   // A box to rebound in; walls as thick as a level's, so the slide up to a wall cannot step over.
-  scene.p.pc.line(100, 100, 540, 380, 7, 2);
-  scene.p.pc.line(110, 110, 530, 370, 0, 2);
+  scene.p.pc.filledBox(100, 100, 540, 380, 7);
+  scene.p.pc.filledBox(110, 110, 530, 370, 0);
   for (int i = 0; i < 100; ++i)
     if (!pass(scene.p, i)) return;
 

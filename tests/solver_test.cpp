@@ -190,7 +190,7 @@ TEST(SolverSnapshot, RestoredProgramFliesOnLikeTheOriginal) {
   auto original = std::make_unique<Program>();
   prepareProgram(*original, kShippedData);
   startAttempt(*original, 0);
-  const Pages base = original->pc.video.pages;
+  const auto base = std::make_unique<Program>(*original);  // the attempt as it began
   auto fly = [](Program& p, int code, int passes) {
     for (int i = 0; i < passes; ++i) {
       p.pc.files.at(2).data.push_back(recordingByte(code));
@@ -199,10 +199,25 @@ TEST(SolverSnapshot, RestoredProgramFliesOnLikeTheOriginal) {
     return true;
   };
   ASSERT_TRUE(fly(*original, 81, 30));
-  const Snapshot snapshot(*original, base);
+  const Snapshot snapshot(*original, *base);
   auto elsewhere = std::make_unique<Program>(*original);
   ASSERT_TRUE(fly(*elsewhere, 75, 20));
-  snapshot.restore(*elsewhere, base);
+  // The parts a snapshot takes from the base where they equal it, changed since.
+  elsewhere->pc.setCursor(2, 3);
+  elsewhere->pc.printText("ANDERSWO", false);
+  elsewhere->state.levelCodes.push_back("ANDERSWO");
+  snapshot.restore(*elsewhere, *base);
+  EXPECT_EQ(elsewhere->pc.video.pages, original->pc.video.pages);
+  EXPECT_EQ(elsewhere->pc.video.shadow, original->pc.video.shadow);
+  EXPECT_EQ(elsewhere->pc.video.cells, original->pc.video.cells);
+  EXPECT_EQ(elsewhere->state.levelCodes, original->state.levelCodes);
+  // And the parts it keeps of its own where they differ from the base.
+  original->pc.setCursor(3, 4);
+  original->pc.printText("HIER", false);
+  const Snapshot withText(*original, *base);
+  withText.restore(*elsewhere, *base);
+  EXPECT_EQ(elsewhere->pc.video.shadow, original->pc.video.shadow);
+  EXPECT_NE(elsewhere->pc.video.shadow, base->pc.video.shadow);
   EXPECT_EQ(elsewhere->pc.video.pages, original->pc.video.pages);
   EXPECT_LT(snapshot.bytes(), original->pc.video.pages[0].size() / 4) << "the snapshot keeps what changed only";
   for (int code : {72, 77, 76, 200}) {

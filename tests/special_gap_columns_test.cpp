@@ -67,7 +67,7 @@ TEST(GapColumns, StripsCloseBehindAndOpenAheadOfTheGap) {
   for (const Case& c : cases) {
     Scene s;
     const int left = 80 * static_cast<int>(c.column) + 80;
-    s.p.pc.line(static_cast<float>(left), 6, static_cast<float>(left + 15), 402, 3, 2);
+    s.p.pc.filledBox(static_cast<float>(left), 6, static_cast<float>(left + 15), 402, 3);
     s.g.positionTable[c.column] = c.middle;
     s.g.directionTable[c.column] = c.speed;
     ASSERT_EQ(s.behaviour(), std::nullopt);

@@ -84,7 +84,7 @@ TEST(PulsingSize, SwingsBetweenHalfAndDoubleByATenthAPass) {
 // rests against the wall; with the wall gone the swing goes on up to 2 and down again.
 TEST(PulsingSize, StopsAtTheLargestSizeThatFitsBesideAWall) {
   SizeScene s;
-  s.p.pc.line(250, 150, 304, 330, kWall, 2);
+  s.p.pc.filledBox(250, 150, 304, 330, kWall);
   const std::vector<float> sizes = s.drawnSizes(60);
   ASSERT_EQ(sizes.size(), 60u);
   for (std::size_t i = 0; i < sizes.size(); ++i) EXPECT_LE(sizes[i], 1.4f + 1e-5) << "pass " << i;
@@ -93,7 +93,7 @@ TEST(PulsingSize, StopsAtTheLargestSizeThatFitsBesideAWall) {
   EXPECT_EQ(s.g.bubbleY, 240);
   EXPECT_EQ(s.seen.last, std::nullopt);
 
-  s.p.pc.line(250, 150, 304, 330, 0, 2);
+  s.p.pc.filledBox(250, 150, 304, 330, 0);
   const std::vector<float> after = s.drawnSizes(30);
   ASSERT_EQ(after.size(), 30u);
   EXPECT_NEAR(after[0], 1.5f, 1e-5);
@@ -111,7 +111,7 @@ struct RingScene : testing::PlayScene {
   explicit RingScene(float phase, bool filled = true) {
     g.firstPass = 1;
     g.positionTable[0] = phase;
-    if (filled) p.pc.line(150, 40, 490, 360, 3, 2);
+    if (filled) p.pc.filledBox(150, 40, 490, 360, 3);
   }
   // The colour at half-size s from (320, 200) straight above the centre, and along y = 200 to
   // the left (the corridor's row).

@@ -30,7 +30,9 @@ struct Blocks : testing::PlayScene {
     p.pc.paint(kExitX, kExitY, 15, 15);
     eraseBubble(p);  // cases put the bubble where they need it
   }
-  void cell(int c, int r, float colour) { p.pc.line(25.0f * c, 25.0f * r, 25.0f * c + 24, 25.0f * r + 24, colour, 2); }
+  void cell(int c, int r, float colour) {
+    p.pc.filledBox(25.0f * c, 25.0f * r, 25.0f * c + 24, 25.0f * r + 24, colour);
+  }
   // The bubble leaning on a block from (x, y) with velocity (vx, vy).
   void leaning(float x, float y, float vx, float vy) {
     g.bubbleX = x;
@@ -66,7 +68,7 @@ TEST(PushBlocks, SetUpCountsCellsWhoseTopRowIsColourSevenSevenPixelsIn) {
   };
   for (const Case& c : cases) {
     Blocks s;
-    s.p.pc.line(c.x1, c.y1, c.x2, c.y2, 7, 2);
+    s.p.pc.filledBox(c.x1, c.y1, c.x2, c.y2, 7);
     s.pass();
     EXPECT_EQ(s.counted, c.expect) << c.what;
     EXPECT_EQ(s.sunk, 0) << c.what;
@@ -137,10 +139,10 @@ TEST(PushBlocks, ABlockMovesOnlyIntoACellWhoseFarEdgeIsFloorOrTarget) {
     testing::TestHost host(s.p.pc);
     s.cell(8, 8, 7);
     if (c.down) {
-      s.p.pc.line(200, 245, 224, 249, c.farColour, 2);  // bottom rows of cell (8, 9)
+      s.p.pc.filledBox(200, 245, 224, 249, c.farColour);  // bottom rows of cell (8, 9)
       s.leaning(212.5f, 188.5f, 0, 1);
     } else {
-      s.p.pc.line(245, 200, 249, 224, c.farColour, 2);  // right columns of cell (9, 8)
+      s.p.pc.filledBox(245, 200, 249, 224, c.farColour);  // right columns of cell (9, 8)
       s.leaning(188.5f, 212.5f, 1, 0);
     }
     s.pass();

@@ -120,7 +120,7 @@ TEST(GraphicsText, CellsAreOpaqueOverAPicture) {
   for (const Case& c : cases) {
     Video v;
     draw::setMode(v, c.mode);
-    draw::line(v, 0, 0, 639, 100, 4, 2);  // the picture
+    draw::line(v, 0, 0, 639, 100, 4, LineKind::FilledBox);  // the picture
     text::setTextColour(v, 14);
     text::setCursor(v, 2, 3);
     EXPECT_EQ(text::printText(v, "A", false), 1);

@@ -5,10 +5,22 @@
 // charges to the virtual clock. Drawing into a text cell forgets its shadow character.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "frame/pc/numbers.h"
 #include "frame/pc/video.h"
+
+namespace kliv {
+
+// What the line service draws between its two corners.
+enum class LineKind : uint8_t {
+  Segment,    // the straight line from the first corner to the second
+  Box,        // the rectangle's outline
+  FilledBox,  // the whole rectangle
+};
+
+}  // namespace kliv
 
 namespace kliv::draw {
 
@@ -19,9 +31,9 @@ int setGraphicsViewport(Video& v, float x1, float y1, float x2, float y2, std::o
 void resetGraphicsViewport(Video& v);
 void setPages(Video& v, int drawingPage, int shownPage);  // paged mode only
 
-// Drawing. kind of line: 0 line, 1 rectangle outline, 2 filled rectangle.
+// Drawing.
 int pset(Video& v, float x, float y, float colour);
-int line(Video& v, float x1, float y1, float x2, float y2, float colour, int kind);
+int line(Video& v, float x1, float y1, float x2, float y2, float colour, LineKind kind = LineKind::Segment);
 int lineTo(Video& v, float x2, float y2, float colour);
 
 // Arc angles in radians, counter-clockwise as seen on screen, 0 pointing right. A negative

@@ -1,4 +1,5 @@
 // Ellipse outlines and arcs.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -66,6 +67,22 @@ int largeOutline(Video& v, int x0, int y0, double rx, double ry, uint8_t c, cons
   return written;
 }
 
+// The cosines and sines of an arc's end angles, as pointAt computes them. The game draws every
+// highlight with the same two angles, so the last pair is kept instead of four calls a circle.
+struct EndAngles {
+  uint32_t start = 0, end = 0;  // the angles' bits
+  bool known = false;
+  float cosStart = 0, sinStart = 0, cosEnd = 0, sinEnd = 0;
+};
+
+const EndAngles& endAngles(float start, float end) {
+  thread_local EndAngles last;
+  const uint32_t s = std::bit_cast<uint32_t>(start), e = std::bit_cast<uint32_t>(end);
+  if (!last.known || last.start != s || last.end != e)
+    last = {s, e, true, std::cos(start), std::sin(start), std::cos(end), std::sin(end)};
+  return last;
+}
+
 }  // namespace
 
 int circle(Video& v, float cx, float cy, float r, float colour, std::optional<ArcRange> arc,
@@ -110,13 +127,14 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
   const float start = std::abs(arc->start), end = std::abs(arc->end);
   // The pixel at angle t is computed from the unrounded centre, exactly as a caller computing a
   // rim point in single precision would place it; the game plots single points this way.
-  const auto pointAt = [&](float t) {
-    const int px = coord(cx + rx * std::cos(t)), py = coord(cy - ry * std::sin(t));
+  const EndAngles& ends = endAngles(start, end);
+  const auto pointAt = [&](float cosT, float sinT) {
+    const int px = coord(cx + rx * cosT), py = coord(cy - ry * sinT);
     return Offset{px - x0, y0 - py};
   };
   int written = 0;
   if (start == end) {
-    const Offset only = pointAt(start);
+    const Offset only = pointAt(ends.cosStart, ends.sinStart);
     written += plotOffset(only);
     if (startLine || endLine) written += detail::segment(v, x0, y0, x0 + only.dx, y0 - only.dy, c);
     return written;
@@ -124,7 +142,7 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
   // An arc plots only pixels of the full outline, so the full circle in another colour covers it
   // exactly. Its ends are the outline pixels nearest to the exact end points, which the
   // outline's angle test may just miss. A radius line runs to the exact end point.
-  const Offset first = pointAt(start), last = pointAt(end);
+  const Offset first = pointAt(ends.cosStart, ends.sinStart), last = pointAt(ends.cosEnd, ends.sinEnd);
   if (!noOutline && large) {
     const ArcTest arcTest(rx, ry, start, end);
     written += largeOutline(v, x0, y0, rx, ry, c, &arcTest, first, last);

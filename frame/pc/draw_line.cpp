@@ -40,21 +40,42 @@ int segment(Video& v, int x1, int y1, int x2, int y2, uint8_t c) {
 
   const int64_t den = 2 * std::max<int64_t>(major, 1);
   int64_t num = 2 * first * minor + major;
-  int64_t offset = num / den;
-  num %= den;
+  int64_t offset = 0;
+  // A line that starts in the viewport starts with num below den: no division at its start.
+  if (num >= den) {
+    offset = num / den;
+    num %= den;
+  }
   int written = 0;
   const Plotter plot(v);
-  // A line between two points of the viewport stays inside it: no pixel needs its own test.
-  const bool inside = plot.inside(x1, y1, x1, y1) && plot.inside(x2, y2, x2, y2);
+  // A line between two points of the viewport stays inside it: no pixel needs its own test, and
+  // its coordinates and steps fit an int. Each step moves along the major axis, and along the
+  // minor one where the error term carries: the same pixels as the loop below.
+  if (plot.inside(x1, y1, x1, y1) && plot.inside(x2, y2, x2, y2)) {
+    int a = static_cast<int>(majorStart + sMajor * first);
+    int b = static_cast<int>(minorStart + sMinor * offset);
+    int error = static_cast<int>(num);
+    const int carry = static_cast<int>(den), rise = static_cast<int>(2 * minor);
+    const int steps = static_cast<int>(last - first + 1);
+    if (xMajor) {
+      for (int i = 0; i < steps; ++i, a += sMajor) {
+        plot.unchecked(a, b, c);
+        error += rise;
+        if (error >= carry) error -= carry, b += sMinor;
+      }
+    } else {
+      for (int i = 0; i < steps; ++i, a += sMajor) {
+        plot.unchecked(b, a, c);
+        error += rise;
+        if (error >= carry) error -= carry, b += sMinor;
+      }
+    }
+    return steps;
+  }
   for (int64_t i = first; i <= last; ++i) {
     const int a = static_cast<int>(majorStart + sMajor * i);
     const int b = static_cast<int>(minorStart + sMinor * offset);
-    if (inside) {
-      xMajor ? plot.unchecked(a, b, c) : plot.unchecked(b, a, c);
-      ++written;
-    } else {
-      written += xMajor ? plot(a, b, c) : plot(b, a, c);
-    }
+    written += xMajor ? plot(a, b, c) : plot(b, a, c);
     num += 2 * minor;
     if (num >= den) {
       num -= den;
@@ -66,7 +87,7 @@ int segment(Video& v, int x1, int y1, int x2, int y2, uint8_t c) {
 
 }  // namespace detail
 
-int line(Video& v, float x1, float y1, float x2, float y2, float colour, int kind) {
+int line(Video& v, float x1, float y1, float x2, float y2, float colour, LineKind kind) {
   v.lastX = x2;
   v.lastY = y2;
   if (!v.graphics()) return 0;
@@ -76,26 +97,28 @@ int line(Video& v, float x1, float y1, float x2, float y2, float colour, int kin
   const int top = std::min(ay, by), bottom = std::max(ay, by);
   int written = 0;
   switch (kind) {
-    case 1:  // outline: top and bottom rows, then the columns between them
+    case LineKind::Box: {  // top and bottom rows, then the columns between them
       written += detail::span(v, left, right, top, c);
       if (bottom != top) written += detail::span(v, left, right, bottom, c);
+      const detail::Plotter plot(v);
       for (int y = std::max(top + 1, v.viewport.y1); y <= std::min(bottom - 1, v.viewport.y2); ++y) {
-        written += detail::plot(v, left, y, c);
-        if (right != left) written += detail::plot(v, right, y, c);
+        written += plot(left, y, c);
+        if (right != left) written += plot(right, y, c);
       }
       break;
-    case 2:
+    }
+    case LineKind::FilledBox:
       for (int y = std::max(top, v.viewport.y1); y <= std::min(bottom, v.viewport.y2); ++y)
         written += detail::span(v, left, right, y, c);
       break;
-    default: written = detail::segment(v, ax, ay, bx, by, c); break;
+    case LineKind::Segment: written = detail::segment(v, ax, ay, bx, by, c); break;
   }
-  if (kind == 1 || kind == 2)
+  if (kind != LineKind::Segment)
     drawWork().pixelsVisited += static_cast<uint64_t>(
         std::max(0, std::min(bottom, v.viewport.y2) - std::max(top, v.viewport.y1) + 1));
   return written;
 }
 
-int lineTo(Video& v, float x2, float y2, float colour) { return line(v, v.lastX, v.lastY, x2, y2, colour, 0); }
+int lineTo(Video& v, float x2, float y2, float colour) { return line(v, v.lastX, v.lastY, x2, y2, colour); }
 
 }  // namespace kliv::draw

@@ -49,6 +49,53 @@ Marks& marks(std::size_t pixels) {
   return m;
 }
 
+// The pixels of a region that is a rectangle closed all round by the border colour (or by the
+// viewport), painted at once: what the flood would paint there, the same pixels and count,
+// without its marks and seeds. The keypad cell the game fills in every steering change is one.
+// Returns -1 where the region from the seed is no such rectangle.
+int paintClosedRectangle(Video& v, int sx, int sy, uint8_t paintWith, uint8_t border) {
+  const Rect& vp = v.viewport;
+  const int w = v.width;
+  const uint8_t* px = v.drawPixels();
+  const auto at = [&](int x, int y) { return px[static_cast<std::size_t>(y) * w + x]; };
+  if (at(sx, sy) == border) return 0;
+  int left = sx, right = sx;
+  while (left > vp.x1 && at(left - 1, sy) != border) --left;
+  while (right < vp.x2 && at(right + 1, sy) != border) ++right;
+  // A row of the rectangle: nothing of the border colour in left..right, and the border (or the
+  // viewport's edge) just beside both ends. A closing row: the border all along.
+  enum class Row { Inside, Closing, Neither };
+  const auto rowAt = [&](int y) {
+    const uint8_t* row = px + static_cast<std::size_t>(y) * w;
+    const bool first = row[left] == border;
+    for (int x = left + 1; x <= right; ++x)
+      if ((row[x] == border) != first) return Row::Neither;
+    if (first) return Row::Closing;
+    if (left > vp.x1 && row[left - 1] != border) return Row::Neither;
+    if (right < vp.x2 && row[right + 1] != border) return Row::Neither;
+    return Row::Inside;
+  };
+  int top = sy, bottom = sy;
+  for (;;) {
+    if (top == vp.y1) break;
+    const Row r = rowAt(top - 1);
+    if (r == Row::Neither) return -1;
+    if (r == Row::Closing) break;
+    --top;
+  }
+  for (;;) {
+    if (bottom == vp.y2) break;
+    const Row r = rowAt(bottom + 1);
+    if (r == Row::Neither) return -1;
+    if (r == Row::Closing) break;
+    ++bottom;
+  }
+  int written = 0;
+  for (int y = top; y <= bottom; ++y) written += detail::span(v, left, right, y, paintWith);
+  drawWork().pixelsVisited += static_cast<uint64_t>(bottom - top + 3) * (right - left + 3);
+  return written;
+}
+
 }  // namespace
 
 int paint(Video& v, float x, float y, float paintColour, std::optional<float> borderColour) {
@@ -56,6 +103,7 @@ int paint(Video& v, float x, float y, float paintColour, std::optional<float> bo
   if (!v.graphics() || !v.viewport.contains(sx, sy)) return 0;
   const uint8_t paintWith = detail::colour(paintColour);
   const uint8_t border = borderColour ? detail::colour(*borderColour) : paintWith;
+  if (const int closed = paintClosedRectangle(v, sx, sy, paintWith, border); closed >= 0) return closed;
   const Rect vp = v.viewport;
   const int w = v.width;
   uint8_t* px = v.drawPixels();

@@ -216,9 +216,9 @@ ShapeKey keyOf(double rx, double ry, float start = 0, float end = 0) {
 struct OutlineEntry {
   std::vector<Offset> points;
   // For a small outline: the index of the nearest pixel for every offset of the box reaching one
-  // pixel beyond it, where the exact ends of its arcs lie. Filled as the offsets are asked for
-  // (kUnknown until then): a table of all of them would cost a scan of the outline for each of
-  // thousands of offsets, where a shape's arcs ask for a few.
+  // pixel beyond it, where the exact ends of its arcs lie. Only the few cells that arcs end in
+  // are ever asked for, so each is found at its first query (kUnknown until then) and the table
+  // is sized at the first query of all: most shapes are never asked.
   static constexpr uint16_t kUnknown = 0xFFFF;
   int reachX = -1, reachY = -1;
   mutable std::vector<uint16_t> nearestIndex;
@@ -227,19 +227,11 @@ struct OutlineEntry {
     const int a = roundToInt(rx) + 1, b = roundToInt(ry) + 1;
     if (a > kNearestTableReach || b > kNearestTableReach) return;
     reachX = a, reachY = b;
-    nearestIndex.assign(static_cast<std::size_t>(2 * a + 1) * (2 * b + 1), kUnknown);
   }
-  // The first pixel of the outline nearest to exact, which lies within the reach.
-  Offset nearest(Offset exact) const {
-    const std::size_t row = static_cast<std::size_t>(exact.dy + reachY) * (2 * reachX + 1);
-    uint16_t& index = nearestIndex[row + static_cast<std::size_t>(exact.dx + reachX)];
-    if (index == kUnknown) {
-      const Offset best = nearestOnOutline(points, exact);
-      index = static_cast<uint16_t>(std::find(points.begin(), points.end(), best) - points.begin());
-    }
-    return points[index];
-  }
-  std::size_t size() const { return points.size() + nearestIndex.size(); }
+  std::size_t tableCells() const { return static_cast<std::size_t>(2 * reachX + 1) * (2 * reachY + 1); }
+  // Only the outline counts towards the bound of what is kept: the table's size is bounded by
+  // kNearestTableReach, so that a circle of any size the game draws is built once.
+  std::size_t size() const { return points.size(); }
 };
 
 namespace {
@@ -252,14 +244,16 @@ struct Memo {
   std::size_t keptPixels = 0;
   std::optional<OutlineEntry> scratchOutline;
   std::vector<uint32_t> scratchArc;
-  // A small direct-mapped table in front of the maps: the shapes of one pass hit it.
+  // A direct-mapped table in front of the maps: the shapes of one pass hit it, and so do the
+  // two hundred a wobbling bubble cycles through.
   struct Recent {
     bool used = false;
     ShapeKey key{};
     Shape shape;
   };
-  std::array<Recent, 64> recent{};
-  Recent& recentFor(const ShapeKey& k) { return recent[ShapeKeyHash{}(k) & 63]; }
+  static constexpr std::size_t kRecent = 1024;
+  std::array<Recent, kRecent> recent{};
+  Recent& recentFor(const ShapeKey& k) { return recent[ShapeKeyHash{}(k) & (kRecent - 1)]; }
 
   // Whether a shape of n pixels is kept.
   bool keep(std::size_t n) {
@@ -349,16 +343,25 @@ std::vector<uint32_t> arcMembers(const std::vector<Offset>& outline, double rx, 
   return in;
 }
 
-Offset nearestOnOutline(const std::vector<Offset>& outline, Offset exact) {
-  Offset best = exact;
+namespace {
+// The index of nearestOnOutline's answer, the outline's size for an empty outline.
+std::size_t nearestIndexOnOutline(const std::vector<Offset>& outline, Offset exact) {
+  std::size_t best = outline.size();
   long bestDistance = -1;
-  for (const Offset& p : outline) {
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const Offset& p = outline[i];
     const long d = static_cast<long>(p.dx - exact.dx) * (p.dx - exact.dx) +
                    static_cast<long>(p.dy - exact.dy) * (p.dy - exact.dy);
-    if (bestDistance < 0 || d < bestDistance) best = p, bestDistance = d;
+    if (bestDistance < 0 || d < bestDistance) best = i, bestDistance = d;
   }
   drawWork().pixelsVisited += outline.size();
   return best;
+}
+}  // namespace
+
+Offset nearestOnOutline(const std::vector<Offset>& outline, Offset exact) {
+  const std::size_t i = nearestIndexOnOutline(outline, exact);
+  return i < outline.size() ? outline[i] : exact;
 }
 
 bool walkedWhole(double rx, double ry) {
@@ -420,8 +423,17 @@ std::optional<Offset> nearestWithin(double rx, double ry, Offset exact, int reac
 
 Offset nearestOnShape(const Shape& shape, Offset exact) {
   const OutlineEntry* e = shape.entry;
-  if (e && e->reachX >= 0 && std::abs(exact.dx) <= e->reachX && std::abs(exact.dy) <= e->reachY)
-    return e->nearest(exact);
+  if (e && e->reachX >= 0 && !e->points.empty() && std::abs(exact.dx) <= e->reachX &&
+      std::abs(exact.dy) <= e->reachY) {
+    if (e->nearestIndex.empty()) {
+      e->nearestIndex.assign(e->tableCells(), OutlineEntry::kUnknown);
+      memo().keptPixels += e->nearestIndex.size();
+    }
+    const std::size_t row = static_cast<std::size_t>(exact.dy + e->reachY) * (2 * e->reachX + 1);
+    uint16_t& index = e->nearestIndex[row + static_cast<std::size_t>(exact.dx + e->reachX)];
+    if (index == OutlineEntry::kUnknown) index = static_cast<uint16_t>(nearestIndexOnOutline(e->points, exact));
+    return e->points[index];
+  }
   return nearestOnOutline(*shape.outline, exact);
 }
 

@@ -1,6 +1,12 @@
 #include "frame/pc/files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
 #include <system_error>
 
 #include "frame/pc/read_file.h"
@@ -42,6 +48,61 @@ std::optional<fs::path> findEntry(const fs::path& dir, const std::string& want) 
     if (upper(it->path().filename().string()) == key) return it->path();
   }
   return std::nullopt;
+}
+
+// A file as it stands on the disk: its size and its modification and change times. A write, a
+// rename over it or a touch changes one of them.
+struct FileStamp {
+  std::uintmax_t size = 0;
+  int64_t modified = 0, changed = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileStamp{static_cast<std::uintmax_t>(st.st_size),
+                   static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+                   static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec,
+                   static_cast<uint64_t>(st.st_ino)};
+}
+
+bool settled(const FileStamp& stamp) {
+  constexpr int64_t kStill = 2'000'000'000;  // nanoseconds
+  const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+  return now - stamp.modified > kStill;
+}
+
+// The bytes of the files read last on this thread, by path and stamp: a sequence that opens its
+// picture at every step reads it from the disk once. A file that changed is read again.
+class KeptFiles {
+ public:
+  std::shared_ptr<const std::vector<uint8_t>> find(const fs::path& path, const FileStamp& stamp) const {
+    for (const Kept& k : kept_)
+      if (k.bytes && k.stamp == stamp && k.path == path) return k.bytes;
+    return nullptr;
+  }
+  void keep(const fs::path& path, const FileStamp& stamp, std::shared_ptr<const std::vector<uint8_t>> bytes) {
+    kept_[next_] = {path, stamp, std::move(bytes)};
+    next_ = (next_ + 1) % kept_.size();
+  }
+
+ private:
+  struct Kept {
+    fs::path path;
+    FileStamp stamp;
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
+  };
+  std::array<Kept, 8> kept_;
+  std::size_t next_ = 0;
+};
+
+KeptFiles& keptFiles() {
+  thread_local KeptFiles k;
+  return k;
 }
 
 }  // namespace
@@ -116,11 +177,21 @@ void Files::open(int slot, std::string_view dosPath) {
   // The programs' files are a few kilobytes; anything huge is not one of them (a limit of ours,
   // docs/departures.md).
   constexpr std::uintmax_t kLargestFile = 64u << 20;
-  FileRead read = readRegularFile(r.path, kLargestFile);
-  if (!read.ok()) fail(std::string(dosPath) + ": " + read.error);
   OpenFile f;
   f.name = std::string(dosPath);
-  f.data = std::move(read.bytes);
+  const std::optional<FileStamp> before = stampOf(r.path);
+  if (const auto kept = before ? keptFiles().find(r.path, *before) : nullptr) {
+    f.data = *kept;
+  } else {
+    FileRead read = readRegularFile(r.path, kLargestFile);
+    if (!read.ok()) fail(std::string(dosPath) + ": " + read.error);
+    // Kept only when nothing changed the file while it was read, and only once its contents have
+    // stood still for a while: the times of a file go by the kernel's coarse clock, so a write
+    // just after the one before could leave the same stamp.
+    if (before && settled(*before) && stampOf(r.path) == before && read.bytes.size() == before->size)
+      keptFiles().keep(r.path, *before, std::make_shared<const std::vector<uint8_t>>(read.bytes));
+    f.data = std::move(read.bytes);
+  }
   slots[slot] = std::move(f);
 }
 

@@ -1,5 +1,6 @@
 #include "frame/pc/pc.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -32,12 +33,16 @@ void Pc::syncWithHost() {
 
 void Pc::charge(int64_t fixed, int64_t perUnit, int64_t units) { spend(fixed + perUnit * units); }
 
-double Pc::secondsSinceMidnight() const {
+double Pc::secondsSinceMidnight() const { return secondsSinceMidnightAt(now); }
+
+double Pc::secondsSinceMidnightAt(int64_t at) const {
   const int64_t day = 86400 * kNanosPerSecond;
-  int64_t t = (startOfDay + now) % day;
+  int64_t t = (startOfDay + at) % day;
   if (t < 0) t += day;
   return static_cast<double>(t) / kNanosPerSecond;
 }
+
+int Pc::clockSecondAt(int64_t at) const { return static_cast<int>(std::floor(secondsSinceMidnightAt(at))); }
 
 float Pc::timeOfDay() {
   spend(costs.clockRead);
@@ -86,17 +91,51 @@ void Pc::betweenSteps(Program& p) {
   if (everySecond_) everySecond_(p);
 }
 
+namespace {
+int64_t floorDiv(int64_t a, int64_t b) {
+  const int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+}  // namespace
+
+int64_t Pc::stepsWhileClockShows(int second) {
+  // A step is a clock read (timeText's cost; its text is the second, one text per second of the
+  // day) and, while the second stands, a counting step. Runs of whole steps that neither reach
+  // the host's next sync nor read another second are counted from the clock at once: a thousand
+  // times the speed makes a thousand times as many steps in the same virtual second.
+  const int64_t read = std::max<int64_t>(0, costs.clockRead), step = std::max<int64_t>(0, costs.loopStep);
+  const int64_t period = read + step;
+  int64_t steps = 0;
+  for (;;) {
+    const int64_t firstRead = now + read;
+    if (period > 0 && firstRead < nextSync && clockSecondAt(firstRead) == second) {
+      const int64_t since = startOfDay + firstRead;
+      const int64_t nextSecond = (floorDiv(since, kNanosPerSecond) + 1) * kNanosPerSecond;
+      const int64_t sameSecond = (nextSecond - since - 1) / period + 1;
+      const int64_t beforeSync = (nextSync - now - 1) / period;
+      const int64_t run = std::min(sameSecond, beforeSync);
+      if (run > 0 && clockSecondAt(firstRead + (run - 1) * period) == second) {
+        now += run * period;
+        steps += run;
+      }
+    }
+    // The next step with the services themselves: it reads another second, or the host is due.
+    spend(costs.clockRead);
+    if (clockSecondAt(now) != second) return steps;
+    ++steps;
+    spend(costs.loopStep);
+  }
+}
+
 void Pc::calibratedDelay(float& units, float& delayCount) {
   if (delayCount == 0) {
-    delayCount = 0;
-    const std::string start = timeText();
-    while (timeText() == start) spend(costs.loopStep);
-    const std::string reference = timeText();
-    for (;;) {
-      if (timeText() != reference) break;
-      delayCount += 1;
-      spend(costs.loopStep);
-    }
+    // Wait for the clock's next second, then count the steps until the one after it.
+    spend(costs.clockRead);
+    stepsWhileClockShows(clockSecondAt(now));
+    spend(costs.clockRead);
+    const int64_t steps = stepsWhileClockShows(clockSecondAt(now));
+    // The count is a float that went up by one a step: it stops rising at 2^24.
+    delayCount = static_cast<float>(std::min<int64_t>(steps, int64_t{1} << 24));
     units = units - 1.4f;
   }
   const float product = units * delayCount;
@@ -151,6 +190,17 @@ std::string Pc::readKey() {
   return keyboard.take();
 }
 
+std::string Pc::waitForKey() {
+  const int64_t poll = std::max<int64_t>(0, costs.keyPoll);
+  for (;;) {
+    // Keys reach the buffer only when the host syncs: the empty polls before its next sync are
+    // counted from the clock, as many as a thousand times the speed makes of them.
+    if (poll > 0 && !keyboard.waiting() && now < nextSync) now += (nextSync - now - 1) / poll * poll;
+    std::string key = readKey();
+    if (!key.empty()) return key;
+  }
+}
+
 int Pc::readScanCode() {
   spend(costs.scanRead);
   return keyboard.latestScan;
@@ -159,7 +209,11 @@ int Pc::readScanCode() {
 void Pc::flushKeyboard() {
   keyboard.release();  // it waits for a release code: held events must arrive
   int scanCode;
+  const int64_t period = std::max<int64_t>(0, costs.scanRead) + std::max<int64_t>(0, costs.keyPoll);
   do {
+    // As in waitForKey: until the host's next sync a held key stays held and the buffer empty.
+    if (period > 0 && keyboard.latestScan < 100 && !keyboard.waiting() && now < nextSync)
+      now += (nextSync - now - 1) / period * period;
     scanCode = readScanCode();
     readKey();
   } while (scanCode < 100);
@@ -335,10 +389,10 @@ void Pc::printNumber(float value, std::string_view picture, bool lineBreak) {
   printText(text::formatNumber(value, picture), lineBreak);
 }
 
-void Pc::line(float x1, float y1, float x2, float y2, float colour, int kind) {
+void Pc::line(float x1, float y1, float x2, float y2, float colour, LineKind kind) {
   ++drawingWork;
   // A filled box goes through the plane writes of a fill, not pixel by pixel like an outline.
-  const int64_t perPixel = kind == 2 ? costs.fillPixel : costs.pixel;
+  const int64_t perPixel = kind == LineKind::FilledBox ? costs.fillPixel : costs.pixel;
   charge(costs.serviceCall, perPixel, draw::line(video, x1, y1, x2, y2, colour, kind));
 }
 

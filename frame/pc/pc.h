@@ -61,7 +61,10 @@ class Pc {
   void printNumber(float value, std::string_view picture, bool lineBreak);
 
   // ---- graphics ----
-  void line(float x1, float y1, float x2, float y2, float colour, int kind = 0);
+  void line(float x1, float y1, float x2, float y2, float colour, LineKind kind = LineKind::Segment);
+  void filledBox(float x1, float y1, float x2, float y2, float colour) {
+    line(x1, y1, x2, y2, colour, LineKind::FilledBox);
+  }
   void lineTo(float x2, float y2, float colour);
   void pset(float x, float y, float colour);
   void circle(float cx, float cy, float r, float colour, std::optional<draw::ArcRange> arc = std::nullopt,
@@ -76,6 +79,8 @@ class Pc {
 
   // ---- keyboard ----
   std::string readKey();
+  // readKey until it gives a key.
+  std::string waitForKey();
   int readScanCode();
   void flushKeyboard();
 
@@ -158,6 +163,10 @@ class Pc {
 
  private:
   void charge(int64_t fixed, int64_t perUnit, int64_t units);
+  double secondsSinceMidnightAt(int64_t at) const;
+  int clockSecondAt(int64_t at) const;  // the whole second timeText shows at that time
+  // The calibration's counting loop: steps until a clock read shows another second.
+  int64_t stepsWhileClockShows(int second);
   void syncWithHost();
 
   uint64_t rngState_ = 0x853c49e6748fea9bULL;

@@ -147,9 +147,34 @@ std::string shadowRow(const Video& v, int row) {
 }
 
 bool shadowContains(const Video& v, std::string_view cp437) {
-  for (int row = 1; row <= v.rows; ++row)
-    if (shadowRow(v, row).find(cp437) != std::string::npos) return true;
+  const std::size_t page = v.graphics() ? static_cast<std::size_t>(v.shownPage) : 0;
+  if (page >= v.shadow.size()) return cp437.empty() && v.rows >= 1;  // every row reads as ""
+  // shadowRow's rows, each read into the one buffer.
+  std::string row(static_cast<std::size_t>(std::max(v.cols, 0)), ' ');
+  for (int r = 1; r <= v.rows; ++r) {
+    const uint8_t* cells = v.shadow[page].data() + cellIndex(v, r, 1);
+    for (int c = 0; c < v.cols; ++c) row[c] = cells[c] != 0 ? static_cast<char>(cells[c]) : ' ';
+    if (row.find(cp437) != std::string::npos) return true;
+  }
   return false;
+}
+
+ShadowText shownShadowText(const Video& v) {
+  const std::size_t page = v.graphics() ? static_cast<std::size_t>(v.shownPage) : 0;
+  ShadowText t{page, v.rows, v.cols, {}};
+  if (page < v.shadow.size() && v.rows > 0 && v.cols > 0) {
+    const uint8_t* first = v.shadow[page].data();
+    t.cells.assign(first, first + static_cast<std::size_t>(v.rows) * v.cols);
+  }
+  return t;
+}
+
+bool sameShadowText(const Video& v, const ShadowText& t) {
+  const std::size_t page = v.graphics() ? static_cast<std::size_t>(v.shownPage) : 0;
+  if (page != t.page || v.rows != t.rows || v.cols != t.cols) return false;
+  if (page >= v.shadow.size() || v.rows <= 0 || v.cols <= 0) return t.cells.empty();
+  return t.cells.size() == static_cast<std::size_t>(v.rows) * v.cols &&
+         std::equal(t.cells.begin(), t.cells.end(), v.shadow[page].begin());
 }
 
 }  // namespace kliv::text

@@ -2,8 +2,11 @@
 // shadow text that remembers which character each cell shows. Texts are code page 437 bytes.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/pc/video.h"
 
@@ -30,5 +33,13 @@ std::string formatNumber(float value, std::string_view picture);
 std::string shadowRow(const Video& v, int row);
 // True if the cp437 text appears anywhere in one row of the shown page's shadow text.
 bool shadowContains(const Video& v, std::string_view cp437);
+// A copy of what shadowContains reads, to tell whether the shown text changed since.
+struct ShadowText {
+  std::size_t page = 0;
+  int rows = 0, cols = 0;
+  std::vector<uint8_t> cells;
+};
+ShadowText shownShadowText(const Video& v);
+bool sameShadowText(const Video& v, const ShadowText& t);
 
 }  // namespace kliv::text

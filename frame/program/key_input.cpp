@@ -5,9 +5,7 @@
 namespace kliv {
 
 std::string waitKey(Pc& pc) {
-  std::string key;
-  while (key.empty()) key = pc.readKey();
-  return key;
+  return pc.waitForKey();
 }
 
 std::string upperCase(std::string key) {

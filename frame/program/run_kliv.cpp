@@ -12,7 +12,8 @@
 namespace kliv {
 namespace {
 
-// Ends a partial run where its condition is met; only the trampoline below catches it.
+// Ends a partial run at an outcome, deep inside the game; only the trampoline below catches it.
+// A stop by the count of passes needs none: it falls between two passes, where the loop returns.
 struct StopRun : ControlTransfer {
   RunEnd end;
   explicit StopRun(RunEnd e) : end(e) {}
@@ -38,10 +39,11 @@ class RunWatch : public PlayObserver {
   }
   bool supplyRecording(Program& p) override { return behind_ && behind_->supplyRecording(p); }
 
-  // Between two passes, the one place where a run stops by its count.
-  void beforePass() {
-    if (stop_.afterPasses && passesRun >= *stop_.afterPasses) throw StopRun(RunEnd::Passes);
+  // Between two passes, the one place where a run stops by its count: false there.
+  bool beforePass() {
+    if (stop_.afterPasses && passesRun >= *stop_.afterPasses) return false;
     inPass_ = true;
+    return true;
   }
   // A pass is over, at its end or abandoned by a jump out of it (a level behaviour that restarts
   // the loop abandons its pass, and the attempt goes on: that pass counts too).
@@ -70,18 +72,18 @@ class RunWatch : public PlayObserver {
 };
 
 // The game loop as the trampoline runs it, one pass after another, so that a run can stop
-// between two of them. Entering the loop starts its pass clock, as the loop's own entry does;
-// a run that goes on with the next pass finds the clock running.
-[[noreturn]] void passes(Program& p, RunWatch& watch) {
-  for (;;) {
-    watch.beforePass();
+// between two of them: it returns there. Entering the loop starts its pass clock, as the loop's
+// own entry does; a run that goes on with the next pass finds the clock running.
+void passes(Program& p, RunWatch& watch) {
+  while (watch.beforePass()) {
     p.entries->gameLoopPass(p);
     watch.passOver();
     watch.afterPass(p);
   }
 }
 
-[[noreturn]] void enter(Program& p, Entry e, RunWatch& watch) {
+// Returns only where the run stops by its count of passes; every other way out is a transfer.
+void enter(Program& p, Entry e, RunWatch& watch) {
   switch (e) {
     case Entry::Startup:
       startup(p);
@@ -100,8 +102,10 @@ class RunWatch : public PlayObserver {
     case Entry::GameLoop:
       p.pc.startPassClock();
       passes(p, watch);
+      return;
     case Entry::NextPass:
       passes(p, watch);
+      return;
   }
   // The three entries above end in a jump; coming back from one is a fault of the table.
   fail("an entry point returned");
@@ -126,6 +130,8 @@ RunResult run(Program& p, EntryTable::Routine begin, Entry first, const RunStop&
         fail("the first routine of a run returned");
       }
       enter(p, next, watch);
+      watch.passOver();
+      return watch.result(RunEnd::Passes);
     } catch (const JumpTo& jump) {
       watch.passOver();
       next = jump.entry;

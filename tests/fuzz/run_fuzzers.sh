@@ -22,7 +22,7 @@ jobs=${FUZZ_JOBS:-$(nproc)}
 targets="fields:4096 level_codes:4096 level_loader:8192 picture:4096 script:8192 handoff:4096
   level_source:8192 picture_png:4096"
 
-CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build_dir" -DKLIV_FUZZ=ON -DKLIV_WINDOW=OFF \
+CC=clang CXX=clang++ bash "$source_dir/cmake/configure.sh" "$build_dir" -DKLIV_FUZZ=ON -DKLIV_WINDOW=OFF \
   -DKLIV_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # kliv_data: the compiled shipped levels and code list, seeds of the targets that read them.
 cmake --build "$build_dir" -j"$(nproc)" --target kliv_data \

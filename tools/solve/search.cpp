@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <queue>
@@ -98,31 +99,70 @@ int bucket(float v, float size) { return static_cast<int>(std::floor(v / size));
 constexpr int kLookStep = 8;          // pixels between the samples of the playfield's look
 constexpr int kPlayfieldBottom = 410;  // the status band below changes every pass
 
+// colourClass of every byte a page can hold, looked up instead of asked: the keys of a child
+// classify thousands of pixels.
+struct RimClasses {
+  std::array<uint8_t, 256> of{};
+  RimClasses() {
+    for (int c = 0; c < 256; ++c) of[c] = static_cast<uint8_t>(colourClass(c));
+  }
+};
+const RimClasses kRimClasses;
+
+// A row's look: its samples' classes as the digits of a number in base 5, modulo 2^64. Taken
+// four digits at a time (one digit of base 625), so that the multiplications of a row need not
+// wait for one another; the number is the same.
 uint64_t playfieldLook(const Video& v) {
   const uint8_t* pixels = v.drawPixels();
   uint64_t h = 0;
   const int bottom = std::min(v.height, kPlayfieldBottom);
   for (int y = kLookStep / 2; y < bottom; y += kLookStep) {
+    const uint8_t* line = pixels + static_cast<std::size_t>(y) * v.width;
+    const auto digit = [&](int x) { return static_cast<uint64_t>(kRimClasses.of[line[x]]); };
     uint64_t row = 0;
-    for (int x = kLookStep / 2; x < v.width; x += kLookStep)
-      row = row * 5 + static_cast<uint64_t>(colourClass(pixels[y * v.width + x]));
+    int x = kLookStep / 2;
+    for (; x + 3 * kLookStep < v.width; x += 4 * kLookStep)
+      row = row * 625 + ((digit(x) * 5 + digit(x + kLookStep)) * 5 + digit(x + 2 * kLookStep)) * 5 +
+            digit(x + 3 * kLookStep);
+    for (; x < v.width; x += kLookStep) row = row * 5 + digit(x);
     h = mix(h, row);
   }
   return h;
 }
 
+// std::lround of a float, without the library call where the value is an ordinary coordinate:
+// the whole part toward zero, one further where the rest is a half or more.
+long roundHalfAway(float v) {
+  if (!(std::fabs(v) < 1073741824.0f)) return std::lround(v);
+  const long whole = static_cast<long>(v);
+  const float rest = v - static_cast<float>(whole);
+  return rest >= 0.5f ? whole + 1 : rest <= -0.5f ? whole - 1 : whole;
+}
+
 // Rings around the rim, out to kSafeClearance, on the screen as it is now: moving deadly
 // things count where they are.
+constexpr int kClearanceSamples = 24;
+// The samples' directions, computed once as each sample computed them.
+struct ClearanceDirections {
+  std::array<float, kClearanceSamples> cos{}, sin{};
+  ClearanceDirections() {
+    for (int i = 0; i < kClearanceSamples; ++i) {
+      const float a = 6.2831853f * static_cast<float>(i) / kClearanceSamples;
+      cos[i] = std::cos(a);
+      sin[i] = std::sin(a);
+    }
+  }
+};
+const ClearanceDirections kDirections;
+
 float deadlyClearance(const Video& v, float cx, float cy, float radius) {
-  constexpr int kSamples = 24;
   const uint8_t* pixels = v.drawPixels();
   for (float d = 1; d < kSafeClearance; d += 2) {
-    for (int i = 0; i < kSamples; ++i) {
-      const float a = 6.2831853f * static_cast<float>(i) / kSamples;
-      const int x = static_cast<int>(std::lround(cx + (radius + d) * std::cos(a)));
-      const int y = static_cast<int>(std::lround(cy + (radius + d) * std::sin(a)));
+    for (int i = 0; i < kClearanceSamples; ++i) {
+      const int x = static_cast<int>(roundHalfAway(cx + (radius + d) * kDirections.cos[i]));
+      const int y = static_cast<int>(roundHalfAway(cy + (radius + d) * kDirections.sin[i]));
       if (x < 0 || y < 0 || x >= v.width || y >= v.height) return d - 1;
-      if (colourClass(pixels[y * v.width + x]) == ColourClass::Deadly) return d - 1;
+      if (kRimClasses.of[pixels[y * v.width + x]] == static_cast<uint8_t>(ColourClass::Deadly)) return d - 1;
     }
   }
   return kSafeClearance;
@@ -136,7 +176,6 @@ class Search {
     startAttempt(*root_, level);
     // The exit completes the level when the rim touches its disc.
     goals_.push_back({root_->state.exitX, root_->state.exitY, 10 * root_->state.sizeFactor + kExitReach});
-    base_ = root_->pc.video.pages;
     maps_ = std::make_unique<FieldMaps>(*root_, goals_, style.moving);
     for (int code : kHeldCodes)
       if (code != kBrakeCode || root_->state.brakeStrength != 0) codes_.push_back(code);
@@ -250,12 +289,12 @@ class Search {
     if (n.parent < 0) {
       w = *root_;
     } else {
-      snapshots_[nodes_[n.parent].snapshot]->restore(w, base_);
+      snapshots_[nodes_[n.parent].snapshot]->restore(w, *root_);
       for (int i = 0; i < n.hold; ++i)
         if (flyPass(w, n.code)) fail("a search node flew differently the second time");
       e.passes += n.hold;
     }
-    e.snapshot = std::make_unique<Snapshot>(w, base_);
+    e.snapshot = std::make_unique<Snapshot>(w, *root_);
     Program& t = *trial_[thread];
     for (int code : codes_) {
       t = w;
@@ -333,7 +372,6 @@ class Search {
   WorkerPool& pool_;
   std::vector<SubGoal> goals_;
   std::unique_ptr<Program> root_;
-  Pages base_;
   std::unique_ptr<FieldMaps> maps_;
   std::vector<int> codes_;
   std::vector<std::unique_ptr<Program>> work_, trial_;

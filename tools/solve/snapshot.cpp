@@ -6,19 +6,35 @@
 namespace kliv::tools {
 namespace {
 
-// Lends p's pages out while a copy of the rest is made or assigned.
-class PagesAside {
+// Lends p's pages and the other large parts out while a copy of the rest is made or assigned.
+class PartsAside {
  public:
-  explicit PagesAside(Program& p) : p_(p) { std::swap(p_.pc.video.pages, pages_); }
-  ~PagesAside() { std::swap(p_.pc.video.pages, pages_); }
-  PagesAside(const PagesAside&) = delete;
-  PagesAside& operator=(const PagesAside&) = delete;
-  const Pages& pages() const { return pages_; }
+  explicit PartsAside(Program& p) : p_(p) { swapAll(); }
+  ~PartsAside() { swapAll(); }
+  PartsAside(const PartsAside&) = delete;
+  PartsAside& operator=(const PartsAside&) = delete;
+
+  Pages pages;
+  std::vector<std::vector<uint8_t>> shadow;
+  std::vector<TextCell> cells;
+  std::vector<std::string> levelCodes;
 
  private:
+  void swapAll() {
+    std::swap(p_.pc.video.pages, pages);
+    std::swap(p_.pc.video.shadow, shadow);
+    std::swap(p_.pc.video.cells, cells);
+    std::swap(p_.state.levelCodes, levelCodes);
+  }
   Program& p_;
-  Pages pages_;
 };
+
+// A part as the snapshot keeps it: nothing where it equals the base's.
+template <typename T>
+std::optional<T> unlessAsIn(const T& part, const T& base) {
+  if (part == base) return std::nullopt;
+  return part;
+}
 
 // Compares in words: the screens differ from the base only around the bubble's way.
 std::size_t firstDifference(const uint8_t* a, const uint8_t* b, std::size_t from, std::size_t size) {
@@ -35,10 +51,14 @@ std::size_t firstDifference(const uint8_t* a, const uint8_t* b, std::size_t from
 
 }  // namespace
 
-Snapshot::Snapshot(Program& p, const Pages& base) {
-  const PagesAside aside(p);
+Snapshot::Snapshot(Program& p, const Program& baseProgram) {
+  const PartsAside aside(p);
   rest_ = p;
-  const Pages& pages = aside.pages();
+  shadow_ = unlessAsIn(aside.shadow, baseProgram.pc.video.shadow);
+  cells_ = unlessAsIn(aside.cells, baseProgram.pc.video.cells);
+  levelCodes_ = unlessAsIn(aside.levelCodes, baseProgram.state.levelCodes);
+  const Pages& base = baseProgram.pc.video.pages;
+  const Pages& pages = aside.pages;
   for (std::size_t page = 0; page < pages.size(); ++page) {
     const std::vector<uint8_t>& now = pages[page];
     const std::vector<uint8_t>& was = base[page];
@@ -63,11 +83,15 @@ Snapshot::Snapshot(Program& p, const Pages& base) {
   runs_.shrink_to_fit();
 }
 
-void Snapshot::restore(Program& into, const Pages& base) const {
+void Snapshot::restore(Program& into, const Program& baseProgram) const {
   {
-    const PagesAside aside(into);
+    const PartsAside aside(into);
     into = rest_;
   }
+  into.pc.video.shadow = shadow_ ? *shadow_ : baseProgram.pc.video.shadow;
+  into.pc.video.cells = cells_ ? *cells_ : baseProgram.pc.video.cells;
+  into.state.levelCodes = levelCodes_ ? *levelCodes_ : baseProgram.state.levelCodes;
+  const Pages& base = baseProgram.pc.video.pages;
   Pages& pages = into.pc.video.pages;
   pages.resize(base.size());
   for (std::size_t page = 0; page < base.size(); ++page) pages[page] = base[page];
@@ -76,7 +100,13 @@ void Snapshot::restore(Program& into, const Pages& base) const {
 
 std::size_t Snapshot::bytes() const {
   const auto& recording = rest_.pc.files.slots[2];
-  return sizeof(*this) + changed_.capacity() + runs_.capacity() * sizeof(Run) +
+  std::size_t parts = 0;
+  if (shadow_)
+    for (const auto& page : *shadow_) parts += page.capacity();
+  if (cells_) parts += cells_->capacity() * sizeof(TextCell);
+  if (levelCodes_)
+    for (const std::string& code : *levelCodes_) parts += sizeof(code) + code.capacity();
+  return sizeof(*this) + changed_.capacity() + runs_.capacity() * sizeof(Run) + parts +
          (recording ? recording->data.capacity() : 0);
 }
 
