@@ -23,7 +23,7 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../../web/serve.mjs';
 import { deadEnds, offline } from './dead_ends.mjs';
-import { frameLog, inFlight } from './page_tools.mjs';
+import { frameLog, inFlight, keepFocused } from './page_tools.mjs';
 import { phoneCodeEntry, phoneFlight } from './phone.mjs';
 import { steeredFlight } from './steered_flight.mjs';
 
@@ -61,7 +61,9 @@ try {
                                                       screenshot: join(outDir, 'steered.png') });
   const withoutRule = steeredFlight(browser, url, arena, { seconds: 20, wholePictureRule: false });
 
+  // Every page believes it has the focus: several run at once, and a page out of focus pauses.
   const page = await browser.newPage();
+  await keepFocused(page);
   await page.evaluateOnNewDocument(() => { window.klivTestFrameLog = true; });
   await page.setViewport({ width: 1100, height: 950 });
   const pageErrors = [];
@@ -190,6 +192,7 @@ try {
 
   // The finale in a page of its own: plopp runs in kliv's place and kliv's intro follows.
   const finale = await browser.newPage();
+  await keepFocused(finale);
   await finale.setViewport({ width: 1100, height: 950 });
   finale.on('pageerror', (e) => pageErrors.push(e.message));
   await finale.goto(`${url}?arg=--test-finale`);
@@ -215,6 +218,7 @@ try {
   // A gamepad (the browser's Gamepad API, played by a stand-in the page cannot tell from a real
   // one): answered with J, the calibration reads its stick at each side and its first button.
   const pad = await browser.newPage();
+  await keepFocused(pad);
   pad.on('pageerror', (e) => pageErrors.push(e.message));
   await pad.evaluateOnNewDocument(() => {
     window.standInPad = { index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
