@@ -467,6 +467,15 @@ std::string levelTexts(const Level& level) {
   return out;
 }
 
+// The workshop page shows the German text of each finding: one must exist beside every English
+// one, and be no copy of it.
+void expectGerman(const std::vector<CheckProblem>& problems) {
+  for (const CheckProblem& p : problems) {
+    EXPECT_FALSE(p.textDe.empty()) << p.text;
+    EXPECT_NE(p.textDe, p.text);
+  }
+}
+
 std::vector<std::string> errorsOf(const std::vector<CheckProblem>& problems, bool warnings = false) {
   std::vector<std::string> out;
   for (const CheckProblem& p : problems)
@@ -482,6 +491,7 @@ TEST(Checker, ShippedLevelsPass) {
     SCOPED_TRACE(level.string());
     const std::vector<CheckProblem> problems = checkLevelFile(level);
     EXPECT_TRUE(errorsOf(problems).empty()) << errorsOf(problems).front();
+    expectGerman(problems);
     // The warnings a shipped level may have: a way to the exit that its special opens, and a
     // warning its own text explains to the player.
     struct Explained {
@@ -545,6 +555,7 @@ TEST(Checker, BrokenLevelsAreReported) {
     Scratch s;
     s.testPicture();
     const std::vector<CheckProblem> problems = checkLevelFile(s.level("003", c.source));
+    expectGerman(problems);
     const std::vector<std::string> found = errorsOf(problems, c.warning);
     bool seen = false;
     for (const std::string& f : found) seen = seen || f.find(c.problem) != std::string::npos;
@@ -595,6 +606,7 @@ TEST(Checker, WarningsFromPlay) {
     if (!c.recording.empty()) writeWholeFile(s.root() / "DAT" / "LEV_003.LOG", c.recording);
     const std::vector<CheckProblem> problems = checkLevelFile(level);
     EXPECT_TRUE(errorsOf(problems).empty()) << errorsOf(problems).front();
+    expectGerman(problems);
     const std::vector<std::string> found = errorsOf(problems, true);
     bool seen = false;
     for (const std::string& f : found) seen = seen || f.find(c.warning) != std::string::npos;
@@ -614,7 +626,9 @@ TEST(Checker, WarningsFromPlay) {
     s.bandPicture();
     const fs::path level = s.level("003", c.source);
     if (!c.recording.empty()) writeWholeFile(s.root() / "DAT" / "LEV_003.LOG", c.recording);
-    for (const std::string& w : errorsOf(checkLevelFile(level), true))
+    const std::vector<CheckProblem> problems = checkLevelFile(level);
+    expectGerman(problems);
+    for (const std::string& w : errorsOf(problems, true))
       EXPECT_NE(w.find("may open one in play"), std::string::npos) << w;
   }
 }

@@ -44,48 +44,52 @@ class Checker {
     std::string error;
     std::optional<LevelFileLocation> where = locateLevelFile(file, error);
     if (!where) {
-      error_(error);
+      error_(error, "Die Leveldatei ist nicht zu finden: " + error);
       return problems_;
     }
     Level level;
     try {
       level = decompileLevel(readWholeFile(file), file_);
     } catch (const SourceError& e) {
-      error_(e.what());
+      error_(e.what(), std::string("Die Leveldatei ist nicht lesbar: ") + e.what());
       return problems_;
     }
     bool loads = true;
     for (const Record& r : level.records) loads = checkRecord(*where, r) && loads;
     if (!loads) {
-      warning_("start and exit not checked: the level does not load");
+      warning_("start and exit not checked: the level does not load",
+               "Start und Ausgang nicht geprüft: Der Level lässt sich nicht laden");
       return problems_;
     }
     LoadedLevel loaded = loadLevelFile(*where);
     if (!loaded.failure.empty()) {
-      error_("the loader stops: " + loaded.failure);
+      error_("the loader stops: " + loaded.failure, "Der Levelstart bricht ab: " + loaded.failure);
       return problems_;
     }
     if (loaded.beeps > picturesOff_)
-      error_("the loader beeped " + std::to_string(loaded.beeps) + " times: a picture did not fit");
+      error_("the loader beeped " + std::to_string(loaded.beeps) + " times: a picture did not fit",
+             "Der Levelstart piepte " + std::to_string(loaded.beeps) + "-mal: Ein Bild passte nicht auf den Bildschirm");
     if (where->level < kFirstInstructionPage) {
       checkPlay(*loaded.program);
       checkBubbleLookalikes(level, *loaded.program);
       const bool startFree = std::none_of(problems_.begin(), problems_.end(), [](const CheckProblem& p) { return !p.warning; });
       if (startFree)
-        for (const std::string& w : checkFlights(where->root, where->level, *loaded.program, file_)) warning_(w);
+        for (const FlightWarning& w : checkFlights(where->root, where->level, *loaded.program, file_)) warning_(w.text, w.textDe);
     }
     return problems_;
   }
 
  private:
-  void error_(const std::string& text) { problems_.push_back({false, text}); }
-  void warning_(const std::string& text) { problems_.push_back({true, text}); }
+  void error_(const std::string& text, const std::string& textDe) { problems_.push_back({false, text, textDe}); }
+  void warning_(const std::string& text, const std::string& textDe) { problems_.push_back({true, text, textDe}); }
   std::string at(const Record& r) { return file_ + ":" + std::to_string(r.line) + ": " + layoutOf(r.kind).name + " "; }
   static long num(const Record& r, int i) { return r.values[i].number; }
 
-  void colour(const Record& r, int field, const char* role) {
+  void colour(const Record& r, int field, const char* role, const char* roleDe) {
     const long c = num(r, field);
-    if (c < 0 || c > 15) error_(at(r) + role + " " + std::to_string(c) + " lies outside the colours 0..15");
+    if (c < 0 || c > 15)
+      error_(at(r) + role + " " + std::to_string(c) + " lies outside the colours 0..15",
+             at(r) + roleDe + " " + std::to_string(c) + " liegt außerhalb der Farben 0..15");
   }
 
   // False if the record would stop the loader.
@@ -94,28 +98,34 @@ class Checker {
       case RecordKind::Box:
         if (num(r, 0) == num(r, 2) && num(r, 1) == num(r, 3)) {
           if (num(r, 4) < 0 || num(r, 4) > kLastSpecial)
-            error_(at(r) + "special number " + std::to_string(num(r, 4)) + " lies outside 0.." + std::to_string(kLastSpecial));
+            error_(at(r) + "special number " + std::to_string(num(r, 4)) + " lies outside 0.." + std::to_string(kLastSpecial),
+                   at(r) + "Sonderverhalten " + std::to_string(num(r, 4)) + " liegt außerhalb von 0.." + std::to_string(kLastSpecial));
           return true;
         }
         [[fallthrough]];
       case RecordKind::Lin:
-      case RecordKind::Fld: colour(r, 4, "colour"); return true;
-      case RecordKind::Cir: colour(r, 3, "colour"); return true;
+      case RecordKind::Fld: colour(r, 4, "colour", "Farbe"); return true;
+      case RecordKind::Cir: colour(r, 3, "colour", "Farbe"); return true;
       case RecordKind::Fil:
-        colour(r, 2, "fill colour");
-        colour(r, 3, "border colour");
+        colour(r, 2, "fill colour", "Füllfarbe");
+        colour(r, 3, "border colour", "Randfarbe");
         return true;
       case RecordKind::Txt: {
-        colour(r, 3, "colour");
+        colour(r, 3, "colour", "Farbe");
         if (num(r, 0) < 1 || num(r, 0) > kTextRows || num(r, 1) < 1 || num(r, 1) > kTextCols) {
           error_(at(r) + "position row " + std::to_string(num(r, 0)) + ", column " + std::to_string(num(r, 1)) +
-                 " lies outside the 30 x 80 text grid");
+                 " lies outside the 30 x 80 text grid",
+                 at(r) + "Position Zeile " + std::to_string(num(r, 0)) + ", Spalte " + std::to_string(num(r, 1)) +
+                 " liegt außerhalb des Textrasters von 30 x 80");
           return false;
         }
         return true;
       }
       case RecordKind::Pic: return checkPicture(where, r);
-      case RecordKind::Raw: warning_(at(r) + "\"" + r.values[0].text + "\": a kind the loader skips"); return true;
+      case RecordKind::Raw:
+        warning_(at(r) + "\"" + r.values[0].text + "\": a kind the loader skips",
+                 at(r) + "\"" + r.values[0].text + "\": eine Art, die der Levelstart überspringt");
+        return true;
       case RecordKind::Pol:
       case RecordKind::Eop: return true;
     }
@@ -128,7 +138,8 @@ class Checker {
     for (const char* ext : {".FS9", ".BS9"}) {
       const ResolvedPath p = resolveDosPath(where.root, name + ext);
       if (p.problem != PathProblem::None) {
-        error_(at(r) + "picture " + name + ext + ": " + describe(p.problem));
+        error_(at(r) + "picture " + name + ext + ": " + describe(p.problem),
+               at(r) + "Bild " + name + ext + ": " + describe(p.problem));
         return false;
       }
     }
@@ -140,7 +151,7 @@ class Checker {
       w = readPlainNumberField(pc, 1, "the picture size");
       h = readPlainNumberField(pc, 1, "the picture size");
     } catch (const RuntimeFailure& f) {
-      error_(at(r) + "picture " + name + ": " + f.cause);
+      error_(at(r) + "picture " + name + ": " + f.cause, at(r) + "Bild " + name + ": " + f.cause);
       return false;
     }
     // The picture operation tests the bottom-right pixel only; it beeps when that is off screen.
@@ -149,10 +160,13 @@ class Checker {
     if (right < 0 || right >= kScreenW || bottom < 0 || bottom >= kScreenH) {
       error_(at(r) + "picture " + name + " (" + std::to_string(roundToInt(w) + 1) + " x " +
              std::to_string(roundToInt(h) + 1) + ") at (" + std::to_string(num(r, 0)) + ", " + std::to_string(num(r, 1)) +
-             ") does not fit the screen: it beeps instead");
+             ") does not fit the screen: it beeps instead",
+             at(r) + "Bild " + name + " (" + std::to_string(roundToInt(w) + 1) + " x " + std::to_string(roundToInt(h) + 1) +
+             ") bei (" + std::to_string(num(r, 0)) + ", " + std::to_string(num(r, 1)) +
+             ") passt nicht auf den Bildschirm: Es piept stattdessen");
       ++picturesOff_;
     } else if (num(r, 0) < 0 || num(r, 1) < 0) {
-      error_(at(r) + "picture " + name + " starts off the screen");
+      error_(at(r) + "picture " + name + " starts off the screen", at(r) + "Bild " + name + " beginnt außerhalb des Bildschirms");
     }
     return true;
   }
@@ -181,15 +195,21 @@ class Checker {
     if (bad)
       error_(file_ + ": start (" + std::to_string(cx) + ", " + std::to_string(cy) + "): the bubble rim is not free: " +
              std::to_string(bad) + " pixels, the first at (" + std::to_string(firstX) + ", " + std::to_string(firstY) +
-             ") " + (firstColour < 0 ? std::string("off the screen") : "of colour " + std::to_string(firstColour)));
+             ") " + (firstColour < 0 ? std::string("off the screen") : "of colour " + std::to_string(firstColour)),
+             file_ + ": Start (" + std::to_string(cx) + ", " + std::to_string(cy) + "): Der Rand der Blase ist nicht frei: " +
+             std::to_string(bad) + " Pixel, das erste bei (" + std::to_string(firstX) + ", " + std::to_string(firstY) +
+             ") " + (firstColour < 0 ? std::string("außerhalb des Bildschirms") : "in Farbe " + std::to_string(firstColour)));
     const int ex = roundToInt(p.state.exitX), ey = roundToInt(p.state.exitY);
     if (ex < 0 || ey < 0 || ex >= kScreenW || ey >= kScreenH)
-      error_(file_ + ": exit (" + std::to_string(ex) + ", " + std::to_string(ey) + ") lies off the screen");
+      error_(file_ + ": exit (" + std::to_string(ex) + ", " + std::to_string(ey) + ") lies off the screen",
+             file_ + ": Ausgang (" + std::to_string(ex) + ", " + std::to_string(ey) + ") liegt außerhalb des Bildschirms");
     else if (!bad) {
       const Reach where = whereTheBubbleGoes(v, radius, cx, cy, ex, ey);
       if (!where.exit)
         warning_(file_ + ": no free path for the bubble from the start to the exit" +
-                 (special > 0 ? "; its special " + std::to_string(special) + " may open one in play" : std::string()));
+                 (special > 0 ? "; its special " + std::to_string(special) + " may open one in play" : std::string()),
+                 file_ + ": kein freier Weg für die Blase vom Start zum Ausgang" +
+                 (special > 0 ? "; sein Sonderverhalten " + std::to_string(special) + " kann im Spiel einen öffnen" : std::string()));
       checkLookalikes(v, where, ex, ey, special);
       if (special == kPushBlocks) checkPushableWalls(v, where, roundToInt(radius));
     }
@@ -206,7 +226,9 @@ class Checker {
       const double aspect = num(r, 6) == 0 ? 0.01 : static_cast<double>(num(r, 6)) / 100.0;
       if ((c != 1 && c != 2) || rr < radius / 2 || rr > radius * 2 || aspect < 0.5 || aspect > 2) continue;
       warning_(at(r) + "an outline of radius " + std::to_string(num(r, 2)) + " in colour " + std::to_string(c) +
-               " looks like the bubble (radius " + std::to_string(roundToInt(static_cast<float>(radius))) + ")");
+               " looks like the bubble (radius " + std::to_string(roundToInt(static_cast<float>(radius))) + ")",
+               at(r) + "Ein Umriss mit Radius " + std::to_string(num(r, 2)) + " in Farbe " + std::to_string(c) +
+               " sieht aus wie die Blase (Radius " + std::to_string(roundToInt(static_cast<float>(radius))) + ")");
     }
   }
 
@@ -248,6 +270,8 @@ class Checker {
     }
     if (count)
       warning_(file_ + ": " + std::to_string(count) + " wall cells that behaviour 4 can push but does not count as blocks, the first at (" +
+               std::to_string(firstX) + ", " + std::to_string(firstY) + ")",
+               file_ + ": " + std::to_string(count) + " Wandzellen, die Verhalten 4 schieben kann, aber nicht als Kisten zählt, die erste bei (" +
                std::to_string(firstX) + ", " + std::to_string(firstY) + ")");
   }
 
@@ -260,10 +284,14 @@ class Checker {
     struct Lookalike {
       int colour;
       const char* looksLike;
+      const char* looksLikeDe;
       int nearExit;  // only within this distance of the exit; 0 anywhere
     };
     static constexpr Lookalike kLookalikes[] = {
-        {5, "a wall", 0}, {6, "a fragile wall", 0}, {9, "the free blues", 0}, {13, "the exit beside it", 80}};
+        {5, "a wall", "eine Wand", 0},
+        {6, "a fragile wall", "eine zerbrechliche Wand", 0},
+        {9, "the free blues", "die freien Blautöne", 0},
+        {13, "the exit beside it", "der Ausgang daneben", 80}};
     for (const Lookalike& l : kLookalikes) {
       if (specialOwnsColour(special, l.colour)) continue;
       int count = 0, firstX = 0, firstY = 0;
@@ -278,7 +306,10 @@ class Checker {
       if (count)
         warning_(file_ + ": " + std::to_string(count) + " pixels of deadly colour " + std::to_string(l.colour) +
                  ", the first at (" + std::to_string(firstX) + ", " + std::to_string(firstY) + "), look like " +
-                 l.looksLike);
+                 l.looksLike,
+                 file_ + ": " + std::to_string(count) + " Pixel der tödlichen Farbe " + std::to_string(l.colour) +
+                 ", das erste bei (" + std::to_string(firstX) + ", " + std::to_string(firstY) + "), sehen aus wie " +
+                 l.looksLikeDe);
     }
   }
 

@@ -17,6 +17,7 @@ namespace kliv::tools {
 struct CheckProblem {
   bool warning = false;
   std::string text;
+  std::string textDe;  // the same finding for the workshop page, built from the same values
 };
 
 // The instruction pages (levels 100 and up) are shown, never played: no start or exit checks.

@@ -107,29 +107,46 @@ std::string seconds(double s) {
   return text;
 }
 
+// Commas for the German decimal point.
+std::string sekunden(double s) {
+  std::string text = seconds(s);
+  for (char& c : text)
+    if (c == '.') c = ',';
+  return text;
+}
+
 }  // namespace
 
-std::vector<std::string> checkFlights(const fs::path& root, int level, const Program& loaded, const std::string& file) {
-  std::vector<std::string> warnings;
+std::vector<FlightWarning> checkFlights(const fs::path& root, int level, const Program& loaded, const std::string& file) {
+  std::vector<FlightWarning> warnings;
   try {
     if (flyStart(root, level, true, kSteeredStartSeconds) == AttemptOutcome::Burst)
-      warnings.push_back(file + ": steering from the start toward the exit for " + seconds(kSteeredStartSeconds) +
-                         " s bursts the bubble");
+      warnings.push_back({file + ": steering from the start toward the exit for " + seconds(kSteeredStartSeconds) +
+                         " s bursts the bubble",
+                         file + ": " + sekunden(kSteeredStartSeconds) +
+                             " s vom Start zum Ausgang gesteuert, und die Blase platzt"});
     if (flyStart(root, level, false, kIdleStartSeconds) == AttemptOutcome::Burst)
-      warnings.push_back(file + ": with no key the bubble bursts within " + seconds(kIdleStartSeconds) +
-                         " s of the start");
+      warnings.push_back({file + ": with no key the bubble bursts within " + seconds(kIdleStartSeconds) +
+                         " s of the start",
+                         file + ": Ohne Taste platzt die Blase binnen " + sekunden(kIdleStartSeconds) + " s nach dem Start"});
     const std::optional<RecordedFlight> flight = flyRecording(root, level, loaded);
     if (flight) {
       if (flight->limit > 0 && flight->used > 0 && flight->limit < kTimeMargin * flight->used)
-        warnings.push_back(file + ": the time limit " + std::to_string(std::lround(flight->limit)) +
+        warnings.push_back({file + ": the time limit " + std::to_string(std::lround(flight->limit)) +
                            " is shorter than " + seconds(kTimeMargin) + " times what the recording uses (" +
-                           std::to_string(std::lround(flight->used)) + ")");
+                           std::to_string(std::lround(flight->used)) + ")",
+                           file + ": Das Zeitlimit " + std::to_string(std::lround(flight->limit)) + " ist kürzer als das " +
+                               sekunden(kTimeMargin) + "-Fache dessen, was die Aufzeichnung braucht (" +
+                               std::to_string(std::lround(flight->used)) + ")"});
       if (flight->passesOverBlues > kMostPassesOverBlues)
-        warnings.push_back(file + ": the recording flies " + std::to_string(flight->passesOverBlues) +
-                           " passes over colours 1 and 2, where the bubble hardly shows and leaves trails");
+        warnings.push_back({file + ": the recording flies " + std::to_string(flight->passesOverBlues) +
+                           " passes over colours 1 and 2, where the bubble hardly shows and leaves trails",
+                           file + ": Die Aufzeichnung fliegt " + std::to_string(flight->passesOverBlues) +
+                               "-mal über die Farben 1 und 2, wo die Blase kaum zu sehen ist und Spuren hinterlässt"});
     }
   } catch (const RuntimeFailure& f) {
-    warnings.push_back(file + ": the flights from the start stop: " + f.cause);
+    warnings.push_back({file + ": the flights from the start stop: " + f.cause,
+                        file + ": Die Probeflüge vom Start brechen ab: " + f.cause});
   }
   return warnings;
 }

@@ -23,7 +23,11 @@ constexpr double kSteeredStartSeconds = 0.3, kIdleStartSeconds = 1.0;
 // Flies level under root headless from its start, as a replay runs it. loaded is the level as
 // the loader left it (its time limit, and the colours the recording's path is judged by). file
 // names the level in the warnings.
-std::vector<std::string> checkFlights(const std::filesystem::path& root, int level, const Program& loaded,
-                                      const std::string& file);
+struct FlightWarning {
+  std::string text;
+  std::string textDe;  // the same warning for the workshop page
+};
+std::vector<FlightWarning> checkFlights(const std::filesystem::path& root, int level, const Program& loaded,
+                                        const std::string& file);
 
 }  // namespace kliv::tools

@@ -274,12 +274,12 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* ws_guide() { return drawn().guide.data(); }
 EMSCRIPTEN_KEEPALIVE const char* ws_compiled() { return drawn().compiled.data(); }
 EMSCRIPTEN_KEEPALIVE int ws_compiled_size() { return static_cast<int>(drawn().compiled.size()); }
 
-// The checker's findings on the level file last written: [{"warning", "text"}].
+// The checker's findings on the level file last written, the page's German beside the tools' English: [{"warning", "text", "textEn"}].
 EMSCRIPTEN_KEEPALIVE const char* ws_check(int level) {
   std::string out = "[";
   for (const CheckProblem& p : checkLevelFile(workshop::levelFile(level)))
     out += (out.size() > 1 ? "," : "") + std::string("{\"warning\":") + (p.warning ? "true" : "false") +
-           ",\"text\":" + json(p.text) + "}";
+           ",\"text\":" + json(p.textDe) + ",\"textEn\":" + json(p.text) + "}";
   return answer(out + "]");
 }
 

@@ -278,7 +278,10 @@ try {
   await page.click('#loesbar');
   await page.waitForFunction(() => !Werkstatt.test.solving() && Werkstatt.test.lastSolve() && !Werkstatt.test.lastSolve().solved, { timeout: 60000, polling: 100 });
   check((await t(page, 'solverText')).startsWith('Keine Lösung innerhalb des Budgets von 500 Knoten'), 'with the exit walled in, a budget of 500 nodes reports no solution');
-  check((await t(page, 'checks')).some((c) => c.warning && c.text.includes('no free path')), 'and the checker warns of no free path to the exit');
+  check((await t(page, 'checks')).some((c) => c.warning && c.textEn.includes('no free path')), 'and the checker warns of no free path to the exit');
+  check(await page.evaluate(() => [...document.querySelectorAll('#pruefung li.warnung')].some((li) => li.textContent.includes('Warnung: kein freier Weg für die Blase vom Start zum Ausgang'))) &&
+        !(await page.evaluate(() => document.querySelector('#pruefung').textContent.includes('no free path'))),
+        'the page lists that warning in German, not in English');
   // The same search with a large budget on a heap held small: it stops with the memory's message.
   await page.evaluate(() => Werkstatt.test.setSearchMemory(80));
   await page.click('#budget', { clickCount: 3 });
