@@ -38,7 +38,7 @@ constexpr float kExitReach = 12;  // pixels from the exit point to the rim that 
 // Only every few holds down a flight keeps a snapshot; a node between them is flown again from
 // the nearest one above it. The snapshots are most of a search's memory, the flights again a
 // small part of its passes.
-constexpr int kCheckpointEvery = 4;
+constexpr int kCheckpointEvery = 8;
 
 // The order of the search, in pixels of way: the way left counts fully, a pass a little (the
 // search runs ahead rather than looking for the shortest flight), and it keeps off deadly
