@@ -185,10 +185,8 @@ class Search {
     maps_ = std::make_unique<FieldMaps>(*root_, goals_, style.moving);
     for (int code : kHeldCodes)
       if (code != kBrakeCode || root_->state.brakeStrength != 0) codes_.push_back(code);
-    for (int t = 0; t < pool.threads(); ++t) {
-      work_.push_back(std::make_unique<Program>(*root_));
-      trial_.push_back(std::make_unique<Program>(*root_));
-    }
+    for (int t = 0; t < pool.threads(); ++t) trial_.push_back(std::make_unique<Program>(*root_));
+    if (pool.threads() == 1) work_.push_back(std::make_unique<Program>(*root_));
   }
 
   bool specialRuns() const { return root_->state.specialNumber > 0; }
@@ -212,7 +210,8 @@ class Search {
         if (++expandedAround_[coarseKey(nodes_[id].at)] <= kExpansionsAround) batch.push_back(id);
       }
       std::vector<Expansion> done(batch.size());
-      pool_.run(batch.size(), [&](std::size_t i, int thread) { done[i] = expand(batch[i], thread); });
+      if (pool_.threads() == 1) expandAlone(batch, done);
+      else expandShared(batch, done);
       result.effort.expanded += static_cast<long long>(batch.size());
       for (std::size_t i = 0; i < batch.size(); ++i) {
         result.effort.passesSimulated += done[i].passes;
@@ -323,36 +322,69 @@ class Search {
     return s;
   }
 
-  Expansion expand(int id, int thread) const {
+  // The node at id in w, ready to try the codes from: its checkpoint made where it keeps one.
+  Expansion prepare(int id, Program& w) const {
     Expansion e;
-    Program& w = *work_[thread];
-    const Node& n = nodes_[id];
     reach(id, w, e);
-    if (n.depth % kCheckpointEvery == 0 && n.depth > 0) e.snapshot = checkpoint(w);
-    Program& t = *trial_[thread];
-    for (int code : codes_) {
-      t = w;
-      std::size_t goal = n.at.goal;
-      const int* nextHold = std::begin(kHoldLengths);
-      for (int pass = 1; pass <= kLongestHold; ++pass) {
-        const std::optional<AttemptOutcome> end = flyPass(t, code);
-        ++e.passes;
-        if (end) {
-          // The exit ends the level whatever sub-goals are left: they only show the way.
-          if (*end == AttemptOutcome::Completed && (e.finishPass == 0 || pass < e.finishPass)) {
-            e.finishCode = code;
-            e.finishPass = pass;
-          }
-          break;
+    if (nodes_[id].depth % kCheckpointEvery == 0 && nodes_[id].depth > 0) e.snapshot = checkpoint(w);
+    return e;
+  }
+
+  // Holds code from w (the node at id) on the copy t: its children, its passes, the exit.
+  void tryCode(int id, const Program& w, int code, Program& t, Expansion& e) const {
+    t = w;
+    std::size_t goal = nodes_[id].at.goal;
+    const int* nextHold = std::begin(kHoldLengths);
+    for (int pass = 1; pass <= kLongestHold; ++pass) {
+      const std::optional<AttemptOutcome> end = flyPass(t, code);
+      ++e.passes;
+      if (end) {
+        // The exit ends the level whatever sub-goals are left: they only show the way.
+        if (*end == AttemptOutcome::Completed && (e.finishPass == 0 || pass < e.finishPass)) {
+          e.finishCode = code;
+          e.finishPass = pass;
         }
-        goal = goalAfter(t.state.bubbleX, t.state.bubbleY, goal);
-        if (pass == *nextHold) {
-          e.children.push_back({code, pass, standing(t, goal)});
-          ++nextHold;
-        }
+        break;
+      }
+      goal = goalAfter(t.state.bubbleX, t.state.bubbleY, goal);
+      if (pass == *nextHold) {
+        e.children.push_back({code, pass, standing(t, goal)});
+        ++nextHold;
       }
     }
-    return e;
+  }
+
+  // One thread: each node prepared and its codes tried in turn.
+  void expandAlone(const std::vector<int>& batch, std::vector<Expansion>& done) {
+    pool_.run(batch.size(), [&](std::size_t i, int thread) {
+      Program& w = *work_[thread];
+      done[i] = prepare(batch[i], w);
+      for (int code : codes_) tryCode(batch[i], w, code, *trial_[thread], done[i]);
+    });
+  }
+
+  // Several threads: the nodes prepared side by side, then every node's codes shared out, so
+  // that a thread with a short node takes another's codes instead of waiting for it. The
+  // parts go together in the order of the codes, as one thread would have found them.
+  void expandShared(const std::vector<int>& batch, std::vector<Expansion>& done) {
+    while (prepared_.size() < batch.size()) prepared_.push_back(std::make_unique<Program>(*root_));
+    pool_.run(batch.size(), [&](std::size_t i, int) { done[i] = prepare(batch[i], *prepared_[i]); });
+    const std::size_t codes = codes_.size();
+    std::vector<Expansion> parts(batch.size() * codes);
+    pool_.run(parts.size(), [&](std::size_t k, int thread) {
+      const std::size_t i = k / codes;
+      tryCode(batch[i], *prepared_[i], codes_[k % codes], *trial_[thread], parts[k]);
+    });
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      Expansion& e = done[k / codes];
+      const Expansion& part = parts[k];
+      e.passes += part.passes;
+      e.children.insert(e.children.end(), part.children.begin(), part.children.end());
+      if (part.finishPass > 0 && (e.finishPass == 0 || part.finishPass < e.finishPass)) {
+        e.finishCode = part.finishCode;
+        e.finishPass = part.finishPass;
+      }
+    }
   }
 
   void keep(int id, Expansion& e) {
@@ -411,7 +443,8 @@ class Search {
   std::unique_ptr<Program> root_;
   std::unique_ptr<FieldMaps> maps_;
   std::vector<int> codes_;
-  std::vector<std::unique_ptr<Program>> work_, trial_;
+  std::vector<std::unique_ptr<Program>> work_, trial_;  // a thread's own
+  std::vector<std::unique_ptr<Program>> prepared_;      // a batch's nodes, with several threads
   std::vector<Node> nodes_;
   std::vector<std::unique_ptr<Snapshot>> snapshots_;
   std::unordered_set<uint64_t> seen_;
