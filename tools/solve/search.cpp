@@ -333,6 +333,11 @@ class Search {
   // Holds code from w (the node at id) on the copy t: its children, its passes, the exit.
   void tryCode(int id, const Program& w, int code, Program& t, Expansion& e) const {
     t = w;
+    holdCode(id, code, t, e);
+  }
+
+  // Holds code on t, which is the node at id until then.
+  void holdCode(int id, int code, Program& t, Expansion& e) const {
     std::size_t goal = nodes_[id].at.goal;
     const int* nextHold = std::begin(kHoldLengths);
     for (int pass = 1; pass <= kLongestHold; ++pass) {
@@ -359,7 +364,9 @@ class Search {
     pool_.run(batch.size(), [&](std::size_t i, int thread) {
       Program& w = *work_[thread];
       done[i] = prepare(batch[i], w);
-      for (int code : codes_) tryCode(batch[i], w, code, *trial_[thread], done[i]);
+      // The last code flies on w itself: the next node starts it afresh.
+      for (std::size_t c = 0; c + 1 < codes_.size(); ++c) tryCode(batch[i], w, codes_[c], *trial_[thread], done[i]);
+      holdCode(batch[i], codes_.back(), w, done[i]);
     });
   }
 
