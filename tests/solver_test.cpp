@@ -266,8 +266,8 @@ std::string searchEffort(const std::string& out) {
   return m[1].str() + "; " + m[2].str() + " flown again";
 }
 
-// Nodes between checkpoints are flown again, and with several threads a node's codes are shared
-// out: neither may change what is found or how much it took.
+// Nodes between checkpoints are flown again, on whichever thread takes them: the thread count
+// may change neither what is found nor how much it took.
 TEST(SolverRun, EveryThreadCountSearchesAlike) {
   const TempFile alone("alike-1.LOG"), shared("alike-3.LOG");
   const std::string level = "--hints " + fixtureSource(1) + " 1 -o ";

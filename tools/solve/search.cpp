@@ -185,8 +185,10 @@ class Search {
     maps_ = std::make_unique<FieldMaps>(*root_, goals_, style.moving);
     for (int code : kHeldCodes)
       if (code != kBrakeCode || root_->state.brakeStrength != 0) codes_.push_back(code);
-    for (int t = 0; t < pool.threads(); ++t) trial_.push_back(std::make_unique<Program>(*root_));
-    if (pool.threads() == 1) work_.push_back(std::make_unique<Program>(*root_));
+    for (int t = 0; t < pool.threads(); ++t) {
+      work_.push_back(std::make_unique<Program>(*root_));
+      trial_.push_back(std::make_unique<Program>(*root_));
+    }
   }
 
   bool specialRuns() const { return root_->state.specialNumber > 0; }
@@ -210,8 +212,7 @@ class Search {
         if (++expandedAround_[coarseKey(nodes_[id].at)] <= kExpansionsAround) batch.push_back(id);
       }
       std::vector<Expansion> done(batch.size());
-      if (pool_.threads() == 1) expandAlone(batch, done);
-      else expandShared(batch, done);
+      expand(batch, done);
       result.effort.expanded += static_cast<long long>(batch.size());
       for (std::size_t i = 0; i < batch.size(); ++i) {
         result.effort.passesSimulated += done[i].passes;
@@ -359,8 +360,10 @@ class Search {
     }
   }
 
-  // One thread: each node prepared and its codes tried in turn.
-  void expandAlone(const std::vector<int>& batch, std::vector<Expansion>& done) {
+  // Each node to one thread, prepared and its codes tried in turn on that thread's copies.
+  // (Sharing a node's codes out among threads was slower: every copy of the node then crosses
+  // from the cache of the core that prepared it.)
+  void expand(const std::vector<int>& batch, std::vector<Expansion>& done) {
     pool_.run(batch.size(), [&](std::size_t i, int thread) {
       Program& w = *work_[thread];
       done[i] = prepare(batch[i], w);
@@ -368,30 +371,6 @@ class Search {
       for (std::size_t c = 0; c + 1 < codes_.size(); ++c) tryCode(batch[i], w, codes_[c], *trial_[thread], done[i]);
       holdCode(batch[i], codes_.back(), w, done[i]);
     });
-  }
-
-  // Several threads: the nodes prepared side by side, then every node's codes shared out, so
-  // that a thread with a short node takes another's codes instead of waiting for it. The
-  // parts go together in the order of the codes, as one thread would have found them.
-  void expandShared(const std::vector<int>& batch, std::vector<Expansion>& done) {
-    while (prepared_.size() < batch.size()) prepared_.push_back(std::make_unique<Program>(*root_));
-    pool_.run(batch.size(), [&](std::size_t i, int) { done[i] = prepare(batch[i], *prepared_[i]); });
-    const std::size_t codes = codes_.size();
-    std::vector<Expansion> parts(batch.size() * codes);
-    pool_.run(parts.size(), [&](std::size_t k, int thread) {
-      const std::size_t i = k / codes;
-      tryCode(batch[i], *prepared_[i], codes_[k % codes], *trial_[thread], parts[k]);
-    });
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-      Expansion& e = done[k / codes];
-      const Expansion& part = parts[k];
-      e.passes += part.passes;
-      e.children.insert(e.children.end(), part.children.begin(), part.children.end());
-      if (part.finishPass > 0 && (e.finishPass == 0 || part.finishPass < e.finishPass)) {
-        e.finishCode = part.finishCode;
-        e.finishPass = part.finishPass;
-      }
-    }
   }
 
   void keep(int id, Expansion& e) {
@@ -451,7 +430,6 @@ class Search {
   std::unique_ptr<FieldMaps> maps_;
   std::vector<int> codes_;
   std::vector<std::unique_ptr<Program>> work_, trial_;  // a thread's own
-  std::vector<std::unique_ptr<Program>> prepared_;      // a batch's nodes, with several threads
   std::vector<Node> nodes_;
   std::vector<std::unique_ptr<Snapshot>> snapshots_;
   std::unordered_set<uint64_t> seen_;
