@@ -110,9 +110,15 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
     if (noOutline) return 0;
     if (large) return largeOutline(v, x0, y0, rx, ry, c, nullptr, {}, {});
     int written = 0;
-    const std::vector<Offset>& all = *memoShape(rx, ry).outline;
+    const Shape shape = memoShape(rx, ry);
+    const std::vector<Offset>& all = *shape.outline;
     if (wholeInside && !plot.textBetween(y0 - reachY, y0 + reachY)) {
-      for (const Offset& p : all) plot.pixelOnly(x0 + p.dx, y0 - p.dy, c);
+      if (const std::vector<int32_t>* sprite = spriteOf(shape, plot.width())) {
+        uint8_t* centre = plot.byteAt(x0, y0);
+        for (const int32_t o : *sprite) centre[o] = c;
+      } else {
+        for (const Offset& p : all) plot.pixelOnly(x0 + p.dx, y0 - p.dy, c);
+      }
       return static_cast<int>(all.size());
     }
     if (wholeInside) {
@@ -150,7 +156,12 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
     const Shape shape = memoShape(rx, ry, start, end);
     const std::vector<Offset>& all = *shape.outline;
     if (wholeInside && !plot.textBetween(y0 - reachY, y0 + reachY)) {
-      for (const uint32_t i : *shape.arc) plot.pixelOnly(x0 + all[i].dx, y0 - all[i].dy, c);
+      if (const std::vector<int32_t>* sprite = spriteOf(shape, plot.width())) {
+        uint8_t* centre = plot.byteAt(x0, y0);
+        for (const int32_t o : *sprite) centre[o] = c;
+      } else {
+        for (const uint32_t i : *shape.arc) plot.pixelOnly(x0 + all[i].dx, y0 - all[i].dy, c);
+      }
       written += static_cast<int>(shape.arc->size());
     } else if (wholeInside) {
       for (const uint32_t i : *shape.arc) plot.unchecked(x0 + all[i].dx, y0 - all[i].dy, c);

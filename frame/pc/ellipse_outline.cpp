@@ -213,6 +213,17 @@ ShapeKey keyOf(double rx, double ry, float start = 0, float end = 0) {
 
 }  // namespace
 
+// A shape's pixels as byte offsets for one row width (spriteOf).
+struct Sprite {
+  int width = 0;
+  std::vector<int32_t> offsets;
+};
+
+struct ArcEntry {
+  std::vector<uint32_t> members;
+  mutable Sprite sprite;
+};
+
 struct OutlineEntry {
   std::vector<Offset> points;
   // For a small outline: the index of the nearest pixel for every offset of the box reaching one
@@ -222,6 +233,7 @@ struct OutlineEntry {
   static constexpr uint16_t kUnknown = 0xFFFF;
   int reachX = -1, reachY = -1;
   mutable std::vector<uint16_t> nearestIndex;
+  mutable Sprite sprite;
 
   OutlineEntry(double rx, double ry) : points(ellipseOutline(rx, ry)) {
     const int a = roundToInt(rx) + 1, b = roundToInt(ry) + 1;
@@ -240,7 +252,7 @@ namespace {
 // none of it, so copying a Pc copies no cache.
 struct Memo {
   std::unordered_map<ShapeKey, OutlineEntry, ShapeKeyHash> outlines;
-  std::unordered_map<ShapeKey, std::vector<uint32_t>, ShapeKeyHash> arcs;
+  std::unordered_map<ShapeKey, ArcEntry, ShapeKeyHash> arcs;
   std::size_t keptPixels = 0;
   std::optional<OutlineEntry> scratchOutline;
   std::vector<uint32_t> scratchArc;
@@ -465,7 +477,7 @@ Shape memoShape(double rx, double ry, float start, float end) {
   const OutlineEntry* e = m.outline(rx, ry);
   const std::vector<Offset>& all = m.pointsOf(e);
   if (auto it = m.arcs.find(key); it != m.arcs.end()) {
-    const Shape shape{&all, &it->second, e};
+    const Shape shape{&all, &it->second.members, e, &it->second};
     if (e) recent = {true, key, shape};
     return shape;
   }
@@ -474,9 +486,41 @@ Shape memoShape(double rx, double ry, float start, float end) {
     m.scratchArc = std::move(fresh);
     return {&all, &m.scratchArc, e};
   }
-  const Shape shape{&all, &m.arcs.emplace(key, std::move(fresh)).first->second, e};
+  const ArcEntry& kept = m.arcs.emplace(key, ArcEntry{std::move(fresh), {}}).first->second;
+  const Shape shape{&all, &kept.members, e, &kept};
   recent = {true, key, shape};
   return shape;
+}
+
+namespace {
+template <typename Index>
+const std::vector<int32_t>& fill(Sprite& sprite, const std::vector<Offset>& points, const Index& indices, int width) {
+  if (sprite.width == width && sprite.offsets.size() == indices.size()) return sprite.offsets;
+  sprite.width = width;
+  sprite.offsets.clear();
+  sprite.offsets.reserve(indices.size());
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    const Offset& p = points[indices[i]];
+    sprite.offsets.push_back(-p.dy * width + p.dx);
+  }
+  memo().keptPixels += sprite.offsets.size();
+  return sprite.offsets;
+}
+// The outline's own order as an index list.
+struct Identity {
+  std::size_t n;
+  std::size_t size() const { return n; }
+  std::size_t operator[](std::size_t i) const { return i; }
+};
+}  // namespace
+
+const std::vector<int32_t>* spriteOf(const Shape& shape, int width) {
+  if (!shape.entry) return nullptr;
+  if (shape.arc) {
+    if (!shape.arcEntry) return nullptr;
+    return &fill(shape.arcEntry->sprite, shape.entry->points, shape.arcEntry->members, width);
+  }
+  return &fill(shape.entry->sprite, shape.entry->points, Identity{shape.entry->points.size()}, width);
 }
 
 }  // namespace kliv::draw
