@@ -83,6 +83,63 @@ const EndAngles& endAngles(float start, float end) {
   return last;
 }
 
+// A kept shape prepared for drawing: the memo's shape and its pixels (the arc's members for an
+// arc) as byte offsets from the centre in a screen of one row width, -dy * width + dx, so that a
+// bubble inside the viewport is drawn with one add a pixel. The shapes of the last passes are
+// found here by their radii and angles without asking the memo; an entry is valid while the
+// memo keeps what it points to.
+struct Prepared {
+  uint64_t generation = ~uint64_t{0};
+  uint32_t rx = 0, ry = 0, start = 0, end = 0;
+  bool arc = false;
+  int width = 0;
+  Shape shape;
+  std::vector<int32_t> sprite;
+};
+
+struct PreparedShape {
+  Shape shape;
+  const std::vector<int32_t>* sprite = nullptr;  // null for a shape the memo does not keep
+};
+
+PreparedShape prepared(float rx, float ry, const float* start, const float* end, int width) {
+  // Direct-mapped like the memo's own table in front of it: a wobbling bubble cycles through a
+  // few hundred shapes.
+  constexpr std::size_t kPrepared = 512;
+  thread_local std::vector<Prepared> table(kPrepared);
+  const bool arc = start != nullptr;
+  const uint32_t bx = std::bit_cast<uint32_t>(rx), by = std::bit_cast<uint32_t>(ry);
+  const uint32_t bs = arc ? std::bit_cast<uint32_t>(*start) : 0, be = arc ? std::bit_cast<uint32_t>(*end) : 0;
+  uint32_t h = bx * 0x9E3779B1u ^ by * 0x85EBCA77u ^ bs * 0xC2B2AE3Du ^ be * 0x27D4EB2Fu ^ (arc ? 0x165667B1u : 0u);
+  h ^= h >> 15;
+  Prepared& p = table[h & (kPrepared - 1)];
+  if (p.generation == memoGeneration() && p.rx == bx && p.ry == by && p.start == bs && p.end == be &&
+      p.arc == arc && p.width == width)
+    return {p.shape, &p.sprite};
+  const Shape shape = arc ? memoShape(rx, ry, *start, *end) : memoShape(rx, ry);
+  if (!shape.kept) return {shape, nullptr};
+  p.generation = memoGeneration();
+  p.rx = bx, p.ry = by, p.start = bs, p.end = be, p.arc = arc, p.width = width;
+  p.shape = shape;
+  p.sprite.clear();
+  const std::vector<Offset>& all = *shape.outline;
+  const auto offsetOf = [width](const Offset& o) { return -o.dy * width + o.dx; };
+  if (arc) {
+    p.sprite.reserve(shape.arc->size());
+    for (const uint32_t i : *shape.arc) p.sprite.push_back(offsetOf(all[i]));
+  } else {
+    p.sprite.reserve(all.size());
+    for (const Offset& o : all) p.sprite.push_back(offsetOf(o));
+  }
+  return {p.shape, &p.sprite};
+}
+
+// Plots a sprite at a centre whose shape lies inside the viewport on rows of cells without text.
+void plotSprite(const detail::Plotter& plot, const std::vector<int32_t>& sprite, int x0, int y0, uint8_t c) {
+  uint8_t* centre = plot.byteAt(x0, y0);
+  for (const int32_t o : sprite) centre[o] = c;
+}
+
 }  // namespace
 
 int circle(Video& v, float cx, float cy, float r, float colour, std::optional<ArcRange> arc,
@@ -110,12 +167,11 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
     if (noOutline) return 0;
     if (large) return largeOutline(v, x0, y0, rx, ry, c, nullptr, {}, {});
     int written = 0;
-    const Shape shape = memoShape(rx, ry);
-    const std::vector<Offset>& all = *shape.outline;
+    const PreparedShape prep = prepared(rx, ry, nullptr, nullptr, plot.width());
+    const std::vector<Offset>& all = *prep.shape.outline;
     if (wholeInside && !plot.textBetween(y0 - reachY, y0 + reachY)) {
-      if (const std::vector<int32_t>* sprite = spriteOf(shape, plot.width())) {
-        uint8_t* centre = plot.byteAt(x0, y0);
-        for (const int32_t o : *sprite) centre[o] = c;
+      if (prep.sprite) {
+        plotSprite(plot, *prep.sprite, x0, y0, c);
       } else {
         for (const Offset& p : all) plot.pixelOnly(x0 + p.dx, y0 - p.dy, c);
       }
@@ -153,12 +209,12 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
     const ArcTest arcTest(rx, ry, start, end);
     written += largeOutline(v, x0, y0, rx, ry, c, &arcTest, first, last);
   } else if (!noOutline) {
-    const Shape shape = memoShape(rx, ry, start, end);
+    const PreparedShape prep = prepared(rx, ry, &start, &end, plot.width());
+    const Shape& shape = prep.shape;
     const std::vector<Offset>& all = *shape.outline;
     if (wholeInside && !plot.textBetween(y0 - reachY, y0 + reachY)) {
-      if (const std::vector<int32_t>* sprite = spriteOf(shape, plot.width())) {
-        uint8_t* centre = plot.byteAt(x0, y0);
-        for (const int32_t o : *sprite) centre[o] = c;
+      if (prep.sprite) {
+        plotSprite(plot, *prep.sprite, x0, y0, c);
       } else {
         for (const uint32_t i : *shape.arc) plot.pixelOnly(x0 + all[i].dx, y0 - all[i].dy, c);
       }

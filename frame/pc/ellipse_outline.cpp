@@ -213,17 +213,6 @@ ShapeKey keyOf(double rx, double ry, float start = 0, float end = 0) {
 
 }  // namespace
 
-// A shape's pixels as byte offsets for one row width (spriteOf).
-struct Sprite {
-  int width = 0;
-  std::vector<int32_t> offsets;
-};
-
-struct ArcEntry {
-  std::vector<uint32_t> members;
-  mutable Sprite sprite;
-};
-
 struct OutlineEntry {
   std::vector<Offset> points;
   // For a small outline: the index of the nearest pixel for every offset of the box reaching one
@@ -233,7 +222,6 @@ struct OutlineEntry {
   static constexpr uint16_t kUnknown = 0xFFFF;
   int reachX = -1, reachY = -1;
   mutable std::vector<uint16_t> nearestIndex;
-  mutable Sprite sprite;
 
   OutlineEntry(double rx, double ry) : points(ellipseOutline(rx, ry)) {
     const int a = roundToInt(rx) + 1, b = roundToInt(ry) + 1;
@@ -252,8 +240,9 @@ namespace {
 // none of it, so copying a Pc copies no cache.
 struct Memo {
   std::unordered_map<ShapeKey, OutlineEntry, ShapeKeyHash> outlines;
-  std::unordered_map<ShapeKey, ArcEntry, ShapeKeyHash> arcs;
+  std::unordered_map<ShapeKey, std::vector<uint32_t>, ShapeKeyHash> arcs;
   std::size_t keptPixels = 0;
+  uint64_t generation = 0;
   std::optional<OutlineEntry> scratchOutline;
   std::vector<uint32_t> scratchArc;
   // A direct-mapped table in front of the maps: the shapes of one pass hit it, and so do the
@@ -280,6 +269,7 @@ struct Memo {
     arcs.clear();
     recent.fill({});
     keptPixels = 0;
+    ++generation;
   }
   // The outline entry, or nullptr with the outline in scratchOutline when it is not kept.
   const OutlineEntry* outline(double rx, double ry) {
@@ -454,6 +444,8 @@ const std::vector<Offset> kNoOutline;
 const std::vector<uint32_t> kNoArc;
 }  // namespace
 
+uint64_t memoGeneration() { return memo().generation; }
+
 Shape memoShape(double rx, double ry) {
   if (!walkedWhole(rx, ry)) return {&kNoOutline, nullptr, nullptr};
   Memo& m = memo();
@@ -462,7 +454,7 @@ Shape memoShape(double rx, double ry) {
   Memo::Recent& recent = m.recentFor(key);
   if (recent.used && recent.key == key && !recent.shape.arc) return recent.shape;
   const OutlineEntry* e = m.outline(rx, ry);
-  const Shape shape{&m.pointsOf(e), nullptr, e};
+  const Shape shape{&m.pointsOf(e), nullptr, e, e != nullptr};
   if (e) recent = {true, key, shape};
   return shape;
 }
@@ -477,7 +469,7 @@ Shape memoShape(double rx, double ry, float start, float end) {
   const OutlineEntry* e = m.outline(rx, ry);
   const std::vector<Offset>& all = m.pointsOf(e);
   if (auto it = m.arcs.find(key); it != m.arcs.end()) {
-    const Shape shape{&all, &it->second.members, e, &it->second};
+    const Shape shape{&all, &it->second, e, e != nullptr};
     if (e) recent = {true, key, shape};
     return shape;
   }
@@ -486,41 +478,9 @@ Shape memoShape(double rx, double ry, float start, float end) {
     m.scratchArc = std::move(fresh);
     return {&all, &m.scratchArc, e};
   }
-  const ArcEntry& kept = m.arcs.emplace(key, ArcEntry{std::move(fresh), {}}).first->second;
-  const Shape shape{&all, &kept.members, e, &kept};
+  const Shape shape{&all, &m.arcs.emplace(key, std::move(fresh)).first->second, e, true};
   recent = {true, key, shape};
   return shape;
-}
-
-namespace {
-template <typename Index>
-const std::vector<int32_t>& fill(Sprite& sprite, const std::vector<Offset>& points, const Index& indices, int width) {
-  if (sprite.width == width && sprite.offsets.size() == indices.size()) return sprite.offsets;
-  sprite.width = width;
-  sprite.offsets.clear();
-  sprite.offsets.reserve(indices.size());
-  for (std::size_t i = 0; i < indices.size(); ++i) {
-    const Offset& p = points[indices[i]];
-    sprite.offsets.push_back(-p.dy * width + p.dx);
-  }
-  memo().keptPixels += sprite.offsets.size();
-  return sprite.offsets;
-}
-// The outline's own order as an index list.
-struct Identity {
-  std::size_t n;
-  std::size_t size() const { return n; }
-  std::size_t operator[](std::size_t i) const { return i; }
-};
-}  // namespace
-
-const std::vector<int32_t>* spriteOf(const Shape& shape, int width) {
-  if (!shape.entry) return nullptr;
-  if (shape.arc) {
-    if (!shape.arcEntry) return nullptr;
-    return &fill(shape.arcEntry->sprite, shape.entry->points, shape.arcEntry->members, width);
-  }
-  return &fill(shape.entry->sprite, shape.entry->points, Identity{shape.entry->points.size()}, width);
 }
 
 }  // namespace kliv::draw

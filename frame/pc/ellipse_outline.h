@@ -64,21 +64,19 @@ std::optional<Offset> nearestWithin(double rx, double ry, Offset exact, int reac
 // Everything a Shape points to stays valid until the next call. Only for shapes walkedWhole:
 // a larger one gives an empty outline, so that nothing is ever sized by a huge radius.
 struct OutlineEntry;
-struct ArcEntry;
 struct Shape {
   const std::vector<Offset>* outline = nullptr;
   const std::vector<uint32_t>* arc = nullptr;
   const OutlineEntry* entry = nullptr;  // null for a shape too large to be remembered
-  const ArcEntry* arcEntry = nullptr;   // null without an arc or for an arc not remembered
+  // The outline and the arc are both kept: then all of this stays valid beyond the next call,
+  // as long as memoGeneration() stays the same.
+  bool kept = false;
 };
 Shape memoShape(double rx, double ry);
 Shape memoShape(double rx, double ry, float start, float end);
 // nearestOnOutline(*shape.outline, exact), from a table where the shape has one.
 Offset nearestOnShape(const Shape& shape, Offset exact);
-// The shape's pixels (the arc's members when it has an arc) as offsets from the centre's byte in
-// a framebuffer of that row width, -dy * width + dx, in the order of the outline: a bubble is
-// drawn with one add a pixel. Made at the first call for a width and kept with the shape; null
-// for a shape not remembered. Valid as long as the shape's other pointers.
-const std::vector<int32_t>* spriteOf(const Shape& shape, int width);
+// Counts the times this thread's memo dropped what it kept (it does so only in memoShape).
+uint64_t memoGeneration();
 
 }  // namespace kliv::draw
