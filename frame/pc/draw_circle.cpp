@@ -103,16 +103,19 @@ struct PreparedShape {
 };
 
 PreparedShape prepared(float rx, float ry, const float* start, const float* end, int width) {
-  // Direct-mapped like the memo's own table in front of it: a wobbling bubble cycles through a
-  // few hundred shapes.
-  constexpr std::size_t kPrepared = 512;
+  // Direct-mapped like the memo's own table in front of it. A wobbling bubble and its highlight
+  // cycle through some two thousand shapes: with 512 places a shipped level missed 10-17 % of
+  // its calls, with 4096 about 1 %.
+  constexpr std::size_t kPrepared = 4096;
   thread_local std::vector<Prepared> table(kPrepared);
   const bool arc = start != nullptr;
   const uint32_t bx = std::bit_cast<uint32_t>(rx), by = std::bit_cast<uint32_t>(ry);
   const uint32_t bs = arc ? std::bit_cast<uint32_t>(*start) : 0, be = arc ? std::bit_cast<uint32_t>(*end) : 0;
-  uint32_t h = bx * 0x9E3779B1u ^ by * 0x85EBCA77u ^ bs * 0xC2B2AE3Du ^ be * 0x27D4EB2Fu ^ (arc ? 0x165667B1u : 0u);
-  h ^= h >> 15;
-  Prepared& p = table[h & (kPrepared - 1)];
+  // The radii's bits differ mostly in the middle of the mantissa: the high bits of a product mix
+  // them all in.
+  const uint64_t h = ((static_cast<uint64_t>(bx) << 32 | by) * 0x9E3779B97F4A7C15ULL) ^
+                     ((static_cast<uint64_t>(bs) << 32 | be) + arc) * 0xBF58476D1CE4E5B9ULL;
+  Prepared& p = table[static_cast<std::size_t>(h >> 32) & (kPrepared - 1)];
   if (p.generation == memoGeneration() && p.rx == bx && p.ry == by && p.start == bs && p.end == be &&
       p.arc == arc && p.width == width)
     return {p.shape, &p.sprite};
