@@ -1,10 +1,23 @@
 #!/usr/bin/env bash
 # kliv in the browser. `bash web.sh` installs what is missing (Debian's emscripten and what the
-# native build needs), builds the page into build/web/ and serves it on 127.0.0.1; `bash web.sh
-# build` only builds. The page is one static folder: any static file server can serve it (a
-# browser loads no wasm from file://). PORT chooses the port (default 8080).
+# native build needs), builds the page into build/web/ and serves it on 127.0.0.1:8080;
+# `bash web.sh build` only builds. `--port N` serves on another port, `--host ADDRESS` on another
+# address (`--host 0.0.0.0`: for a phone on the same network). The page is one static folder: any
+# static file server can serve it (a browser loads no wasm from file://).
 set -euo pipefail
 cd "$(dirname "$0")"
+build_only=0 port="${PORT:-8080}" host=127.0.0.1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    build) build_only=1 ;;
+    --port) [ $# -ge 2 ] || { echo "web.sh: --port needs a number" >&2; exit 2; }; port="$2"; shift ;;
+    --port=*) port="${1#--port=}" ;;
+    --host) [ $# -ge 2 ] || { echo "web.sh: --host needs an address" >&2; exit 2; }; host="$2"; shift ;;
+    --host=*) host="${1#--host=}" ;;
+    *) echo "Usage: bash web.sh [build] [--port N] [--host ADDRESS]" >&2; exit 2 ;;
+  esac
+  shift
+done
 bash cmake/install-packages.sh emscripten
 jobs="${JOBS:-$(nproc)}"
 
@@ -21,5 +34,5 @@ emcmake bash cmake/configure.sh build/web-cmake -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/web-cmake -j"$jobs"
 echo "The page is in build/web/ (the level workshop: build/web/werkstatt.html)."
 
-if [ "${1:-}" = build ]; then exit 0; fi
-exec node tests/web/serve.mjs build/web "${PORT:-8080}"
+if [ "$build_only" = 1 ]; then exit 0; fi
+exec node web/serve.mjs build/web --port "$port" --host "$host"

@@ -5,6 +5,7 @@
 #include "host/headless.h"
 #include "host/options.h"
 #include "host/settings.h"
+#include "host/store.h"
 #ifdef KLIV_HAVE_WINDOW
 #include "host/window.h"
 #endif
@@ -37,5 +38,8 @@ std::unique_ptr<Host> makeHost(const HostOptions& given, Pc& pc) {
   pc.host = host.get();
   return host;
 }
+
+// The window and the headless runs keep the player's choices in the settings file.
+SmallStore* hostStore() { return nullptr; }
 
 }  // namespace kliv

@@ -13,7 +13,6 @@
 namespace kliv {
 
 class Pc;
-class FrameLog;
 
 // The version both programs and the AppStream entry name.
 constexpr const char* kVersion = "1.0";
@@ -42,8 +41,6 @@ struct HostOptions : Settings {
   // The arguments that are not options, joined by single blanks: the program's command-line
   // tail (plopp reads the token kliv passes it).
   std::string commandTail;
-  // A test's record of the window's frames (frame_log.h), or null; not owned.
-  FrameLog* frameLog = nullptr;
 };
 
 // Parses argv; on a bad option returns nullopt and sets error.

@@ -1,6 +1,8 @@
 #include "host/web_input.h"
 
 #include "frame/pc/pc.h"
+#include "host/key_bindings.h"
+#include "host/settings.h"
 #include "host/web_keymap.h"
 #include "host/web_page.h"
 #include "host/window_layout.h"
@@ -15,8 +17,16 @@ void WebInput::pump(Pc& pc) {
       pc.keyboard.markAllReleased();
       continue;
     }
+    if (e.code == "F1") {
+      if (e.down) optionsKey_ = true;
+      continue;
+    }
     const std::optional<KeyInfo> k = webKeyOf(e.code);
     if (!k) continue;
+    if (capture_) {
+      if (e.down) screenKeys_.push_back(*k);
+      continue;
+    }
     if (!e.down) {
       keys_.keyUp(pc.keyboard, *k);
       continue;
@@ -59,6 +69,23 @@ void WebInput::flush(Pc& pc) {
   keys_.reset();
   pressed_ = false;
   pc.keyboard.markAllReleased();
+}
+
+void WebInput::setSteering(const Settings& s) {
+  keys_.setLetterSteering(s.letterSteering);
+  keys_.setBindings(boundScans(s.keyBindings));
+}
+
+bool WebInput::takeOptionsKey() {
+  const bool k = optionsKey_;
+  optionsKey_ = false;
+  return k;
+}
+
+std::vector<KeyInfo> WebInput::takeScreenKeys() {
+  std::vector<KeyInfo> keys;
+  keys.swap(screenKeys_);
+  return keys;
 }
 
 bool WebInput::takePress() {

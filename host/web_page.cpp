@@ -1,8 +1,12 @@
 #include "host/web_page.h"
 
+#include "host/store.h"
+#include "host/window_layout.h"
+
 #include <emscripten.h>
 
 #include <array>
+#include <vector>
 
 // The page's script keeps one object, KlivPage; each call below is one of its methods.
 EM_JS(int, kliv_page_take_event, (char* code, char* text, int size), {
@@ -26,8 +30,23 @@ EM_JS(void, kliv_page_play_tone, (double inSeconds, double seconds, double frequ
   KlivPage.playTone(inSeconds, seconds, frequency);
 });
 EM_JS(void, kliv_page_set_sound, (int muted, double volume), { KlivPage.setSound(!!muted, volume); });
+EM_JS(void, kliv_page_set_scaling, (const char* name), { KlivPage.setScaling(UTF8ToString(name)); });
 EM_JS(int, kliv_page_paused, (), { return KlivPage.paused() ? 1 : 0; });
+EM_JS(int, kliv_page_frame_due, (), { return KlivPage.frameDue() ? 1 : 0; });
+EM_JS(void, kliv_page_frame_taken, (), { KlivPage.frameTaken(); });
 EM_ASYNC_JS(void, kliv_page_wait_frame, (), { await KlivPage.nextFrame(); });
+EM_ASYNC_JS(int, kliv_page_wait_event, (int ms), { return (await KlivPage.nextEvent(ms)) ? 1 : 0; });
+EM_ASYNC_JS(void, kliv_page_wait_resumed, (), { await KlivPage.resumed(); });
+// -1: nothing stored; else the length, the text copied as far as size allows.
+EM_JS(int, kliv_page_read_stored, (const char* name, char* out, int size), {
+  const v = KlivPage.readStored(UTF8ToString(name));
+  if (v === null) return -1;
+  stringToUTF8(v, out, size);
+  return lengthBytesUTF8(v);
+});
+EM_JS(void, kliv_page_write_stored, (const char* name, const char* value), {
+  KlivPage.writeStored(UTF8ToString(name), UTF8ToString(value));
+});
 
 namespace kliv::page {
 namespace {
@@ -78,12 +97,59 @@ void playTone(double inSeconds, double seconds, double frequency) { kliv_page_pl
 
 void setSound(bool muted, double volume) { kliv_page_set_sound(muted ? 1 : 0, volume); }
 
+void setScaling(const char* name) { kliv_page_set_scaling(name); }
+
 bool paused() { return kliv_page_paused() != 0; }
 
+bool frameDue() { return kliv_page_frame_due() != 0; }
+
+void frameTaken() { kliv_page_frame_taken(); }
+
 void waitForFrame() { kliv_page_wait_frame(); }
+
+bool waitForEvent(int ms) { return kliv_page_wait_event(ms) != 0; }
+
+void waitUntilResumed() { kliv_page_wait_resumed(); }
+
+std::optional<std::string> readStored(const std::string& name) {
+  std::vector<char> text(256);
+  for (;;) {
+    const int n = kliv_page_read_stored(name.c_str(), text.data(), static_cast<int>(text.size()));
+    if (n < 0) return std::nullopt;
+    if (n < static_cast<int>(text.size())) return std::string(text.data(), static_cast<std::size_t>(n));
+    text.resize(static_cast<std::size_t>(n) + 1);
+  }
+}
+
+void writeStored(const std::string& name, const std::string& value) { kliv_page_write_stored(name.c_str(), value.c_str()); }
 
 void waitMilliseconds(int ms) { emscripten_sleep(static_cast<unsigned>(ms)); }
 
 double nowMs() { return emscripten_get_now(); }
 
 }  // namespace kliv::page
+
+namespace kliv {
+namespace {
+
+class PageStore final : public SmallStore {
+ public:
+  std::optional<std::string> read(const std::string& name) override { return page::readStored(name); }
+  void write(const std::string& name, const std::string& value) override { page::writeStored(name, value); }
+};
+
+}  // namespace
+
+SmallStore* hostStore() {
+  static PageStore store;
+  return &store;
+}
+
+}  // namespace kliv
+
+// The page's sharp scaling takes its whole factors from the window's arithmetic: x * 4096 + y.
+extern "C" EMSCRIPTEN_KEEPALIVE int kliv_page_prescale(int frameWidth, int frameHeight, int shownWidth, int shownHeight,
+                                                       int maxSide) {
+  const kliv::Prescale p = kliv::sharpPrescale(frameWidth, frameHeight, shownWidth, shownHeight, maxSide);
+  return p.x * 4096 + p.y;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kliv::page {
@@ -47,10 +48,33 @@ void setSound(bool muted, double volume);
 // The page wants the game to stand still: hidden, out of focus, or paused by the player.
 bool paused();
 
+// Whether the display has shown a frame since the last picture was handed over; frameTaken:
+// one was just handed over, the next display frame is awaited.
+bool frameDue();
+void frameTaken();
 // Lets the browser run until its next display frame (or about 50 ms if it shows none).
 void waitForFrame();
 // Lets the browser run for about that many milliseconds.
 void waitMilliseconds(int ms);
+// Lets the browser run until the player does something (a key, a touch) or about that many
+// milliseconds have passed; true if the player did.
+bool waitForEvent(int ms);
+// Lets the browser run until the page no longer wants the game to stand still: no timer, no
+// frames meanwhile.
+void waitUntilResumed();
+
+// The names under which the page keeps the player's choices.
+constexpr const char* kStoredMute = "mute";        // "1" or "0"
+constexpr const char* kStoredVolume = "volume";    // 0..1
+constexpr const char* kStoredScaling = "scaling";  // as --scaling names it
+
+// How the page scales the picture: "integer", "sharp" or "smooth", as --scaling names it.
+void setScaling(const char* name);
+
+// The page's store (the browser's localStorage, when it allows one): a small text value under
+// a name, kept from one visit to the next. Reading gives nullopt when nothing is stored.
+std::optional<std::string> readStored(const std::string& name);
+void writeStored(const std::string& name, const std::string& value);
 
 // The page's clock in milliseconds, steady.
 double nowMs();

@@ -12,7 +12,7 @@
 #include "frame/pc/pc.h"
 #include "frame/pc/transfer.h"
 #include "host/blink.h"
-#include "host/frame_log.h"
+#include "host/pacer.h"
 #include "host/screenshot.h"
 #include "host/colour_aid.h"
 #include "host/options_screen.h"
@@ -38,11 +38,6 @@ using std::chrono::nanoseconds;
 // How often the Pc hands over: often enough for input to arrive within a few milliseconds, rarely
 // enough that the hand-over costs nothing.
 constexpr int64_t kSyncInterval = 4'000'000;
-// Virtual time this far behind the wall clock is not made up: the wall reference slips instead,
-// so a slow host or a debugger stop is not followed by a burst of fast play.
-constexpr nanoseconds kMaxLag = std::chrono::milliseconds(100);
-// Sleeping less than this is not worth it: a sleep wakes a little late anyway.
-constexpr nanoseconds kMinSleep = std::chrono::milliseconds(1);
 // Input is fetched from the system at most this often: quicker than anyone notices, and each
 // fetch is a round trip to the display server.
 constexpr nanoseconds kPumpInterval = std::chrono::milliseconds(8);
@@ -67,7 +62,7 @@ struct SdlSession {
   SdlSession& operator=(const SdlSession&) = delete;
 };
 
-class WindowHost final : public Host {
+class WindowHost final : public Host, private PacedHost {
  public:
   WindowHost(const HostOptions& options, Pc& pc)
       : options_(options),
@@ -84,7 +79,7 @@ class WindowHost final : public Host {
       script_->setOptionsScreen(&screen_, [this](OptionsScreen::Change c) { applyOption(c); });
     }
     frameInterval_ = nanoseconds(kNanosPerSecond / video_.refreshRate());
-    restartClock(pc);
+    pacer_.restartClock(pc, wallNanos());
     nextPresent_ = Clock::now();
     pc.host = this;
     pc.nextSync = pc.now + kSyncInterval;
@@ -113,29 +108,7 @@ class WindowHost final : public Host {
     if (!whole && (paused() || screenshotDue_)) pc.syncWhenPictureFinished = true;
     if (whole && screenshotDue_) screenshot(pc);
     if (whole && paused()) holdPaused(pc);
-    Clock::time_point target = wallTimeOf(pc.now);
-    if (Clock::now() - target > kMaxLag) {
-      restartClock(pc);
-      target = wallTimeOf(pc.now);
-    }
-    for (;;) {
-      const Clock::time_point wall = Clock::now();
-      const bool presentDue = wall >= nextPresent_;
-      if (presentDue && whole) {
-        present(pc, true);
-        nextPresent_ += frameInterval_;
-        if (nextPresent_ < wall) nextPresent_ = wall + frameInterval_;
-        continue;
-      }
-      if (presentDue) pc.syncWhenPictureFinished = true;
-      const nanoseconds ahead = target - wall;
-      if (ahead < kMinSleep) break;
-      // A frame held back is shown when the game goes on: no point waking for it before.
-      const nanoseconds nap =
-          presentDue ? ahead : std::min(ahead, std::chrono::duration_cast<nanoseconds>(nextPresent_ - wall));
-      SDL_Delay(static_cast<Uint32>(std::max<int64_t>(1, std::chrono::duration_cast<std::chrono::milliseconds>(nap).count())));
-      pump(pc);
-    }
+    pacer_.pace(pc, *this);
     pc.nextSync = pc.now + kSyncInterval;
   }
 
@@ -168,7 +141,7 @@ class WindowHost final : public Host {
       audio_.reopen();
       video_.show();
       input_.flush(pc);
-      restartClock(pc);
+      pacer_.restartClock(pc, wallNanos());
     }
     return ran;
   }
@@ -178,11 +151,11 @@ class WindowHost final : public Host {
 
   void holdErrorScreen(Pc& pc) override {
     input_.flush(pc);
+    onErrorScreen_ = true;
     const Clock::time_point start = Clock::now();
     for (;;) {
       const int64_t shownFor = std::chrono::duration_cast<nanoseconds>(Clock::now() - start).count();
-      video_.present(pc.video, blinkPhaseOn(pc.now + shownFor));
-      logFrame(pc, false);
+      pacer_.present(pc, *this, false, false, pc.now + shownFor);
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) return;
@@ -205,11 +178,28 @@ class WindowHost final : public Host {
   }
 
  private:
-  Clock::time_point wallTimeOf(int64_t virtualNow) const { return wallRef_ + nanoseconds(virtualNow - virtualRef_); }
-
-  void restartClock(const Pc& pc) {
-    wallRef_ = Clock::now();
-    virtualRef_ = pc.now;
+  // ---- for the pacer ----
+  int64_t wallNanos() override {
+    return std::chrono::duration_cast<nanoseconds>(Clock::now().time_since_epoch()).count();
+  }
+  bool frameDue(int64_t) override { return Clock::now() >= nextPresent_; }
+  void frameTaken(int64_t) override {
+    const Clock::time_point wall = Clock::now();
+    nextPresent_ += frameInterval_;
+    if (nextPresent_ < wall) nextPresent_ = wall + frameInterval_;
+  }
+  void show(const Pc& pc, bool blinkOn, bool pauseSign) override {
+    // The error screen is the game's alone: nothing lies over it.
+    if (onErrorScreen_) video_.present(pc.video, blinkOn);
+    else video_.present(pc.video, blinkOn, overlay(pc, pauseSign));
+  }
+  void wait(Pc& pc, int64_t nanos, bool frameHeld) override {
+    // A frame held back is shown when the game goes on: no point waking for it before.
+    const nanoseconds ahead(nanos);
+    const nanoseconds nap =
+        frameHeld ? ahead : std::min(ahead, std::chrono::duration_cast<nanoseconds>(nextPresent_ - Clock::now()));
+    SDL_Delay(static_cast<Uint32>(std::max<int64_t>(1, std::chrono::duration_cast<std::chrono::milliseconds>(nap).count())));
+    pump(pc);
   }
 
   void pump(Pc& pc) {
@@ -341,16 +331,6 @@ class WindowHost final : public Host {
     return o;
   }
 
-  // gameRunning: the game goes on after this frame, as it does in play, not in a pause.
-  void present(Pc& pc, bool gameRunning, bool pauseSign = false) {
-    video_.present(pc.video, blinkPhaseOn(pc.now), overlay(pc, pauseSign));
-    logFrame(pc, gameRunning);
-  }
-
-  void logFrame(const Pc& pc, bool gameRunning) {
-    if (options_.frameLog) options_.frameLog->presented(video_.shownPixels(), video_.shownWidth(), pc.now, gameRunning);
-  }
-
   bool paused() const {
     return pausedByKey_ || focusLost_ || minimised_ || screen_.isOpen() || (script_ && script_->paused());
   }
@@ -363,7 +343,7 @@ class WindowHost final : public Host {
     const Clock::time_point since = Clock::now();
     while (paused()) {
       input_.setCapture(screen_.isOpen());
-      present(pc, false, !screen_.isOpen());
+      pacer_.present(pc, *this, false, !screen_.isOpen());
       if (script_ && script_->paused())
         script_->advancePaused(pc, std::chrono::duration_cast<nanoseconds>(Clock::now() - since).count());
       SDL_Delay(10);
@@ -372,8 +352,8 @@ class WindowHost final : public Host {
     }
     input_.setCapture(false);
     input_.setPaused(false);
-    present(pc, true);
-    restartClock(pc);
+    pacer_.present(pc, *this, true);
+    pacer_.restartClock(pc, wallNanos());
     nextPresent_ = Clock::now() + frameInterval_;
   }
 
@@ -383,17 +363,17 @@ class WindowHost final : public Host {
   WindowInput input_;
   WindowAudio audio_;
   std::unique_ptr<ScriptRunner> script_;  // --script, or null
+  Pacer pacer_{false};
   ProgressStore progress_;
   OptionsScreen screen_;
   std::string note_;
   Clock::time_point noteUntil_;
   uint64_t overlayVersion_ = 1;
-  Clock::time_point wallRef_;
-  int64_t virtualRef_ = 0;
   Clock::time_point nextPresent_;
   Clock::time_point lastPump_;
   nanoseconds frameInterval_{kNanosPerSecond / 60};
   bool screenshotDue_ = false;  // asked for while the picture was unfinished
+  bool onErrorScreen_ = false;
   bool pausedByKey_ = false;
   bool focusLost_ = false;
   bool minimised_ = false;

@@ -3,9 +3,10 @@
 
 #include "frame/program/control.h"
 #include "frame/program/program.h"
-#include "host/frame_log.h"
+#include "host/pacer.h"
 #include "host/program_main.h"
 #include "mains/kliv_entries.h"
+#include "tests/frames/frame_log.h"
 
 int main(int argc, char** argv) {
   const kliv::ProgramMain kliv{.name = "kliv",
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     program->entries = &kliv::klivEntries();
     // Only a test asks for it (KLIV_FRAME_LOG); it watches play and the window's frames.
     const std::unique_ptr<kliv::FrameLog> frameLog = kliv::FrameLog::fromEnvironment();
-    options.frameLog = frameLog.get();
+    kliv::setFrameSink(frameLog.get());
     program->observer = frameLog.get();
     std::unique_ptr<kliv::Host> host = kliv::makeHost(options, program->pc);
     return kliv::runKliv(*program);

@@ -11,11 +11,11 @@
 #include "frame/pc/host.h"
 #include "frame/pc/unfinished_picture.h"
 #include "frame/program/program.h"
-#include "host/bubble_check.h"
 #include "play/bubble.h"
 #include "play/bubble_look.h"
 #include "play/game_loop.h"
 #include "specials/behaviours.h"
+#include "tests/frames/bubble_check.h"
 #include "tests/play_scene.h"
 
 namespace kliv {

@@ -1,62 +1,104 @@
 'use strict';
-// The page around the kliv module: it owns the canvas, the keyboard and gamepad, the sound and
-// the pause, and the module's browser backend (host/web_page.cpp) calls the methods of
-// KlivPage. The test hooks at the end are how the page's tests read the game.
+// The page around the kliv module: it owns the canvas, the keyboard, the touch controls and the
+// gamepad, the sound, the pause and the player's stored choices, and the module's browser backend
+// (host/web_page.cpp) calls the methods of KlivPage. It also loads the module, with a progress
+// bar and a message when loading fails. The test hooks at the end are how the page's tests read
+// the game.
 const KlivPage = (() => {
   const stage = document.getElementById('stage');
+  const gameArea = document.getElementById('game');
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const muteButton = document.getElementById('mute');
   const statusLine = document.getElementById('status');
+  const progress = document.getElementById('progress');
+  const notice = document.getElementById('notice');
+  const restartButton = document.getElementById('restart');
+  const codeField = document.getElementById('code');
 
   // Event flags as web_page.cpp reads them.
   const IS_KEY = 1, DOWN = 2, NUM_LOCK = 4, CTRL = 8, ALT = 16, KEYS_LOST = 32;
   const events = [];
   let image = null;
   let aspect = 4 / 3;
+  let scaling = 'sharp';
   let pausedByKey = false;
   let pageFocused = true;
+  let focusAway = false;  // the focus went to the page outside the game's area
   let hidden = document.hidden;
   let audio = null;
   let muted = false;
-  let amplitude = 1 / 3;  // the window's: two thirds of the volume, which starts at a half
+  let volume = 0.5;
+  let running = false;
   let ended = false;
   let lastPad = -1;
+  let padUsed = false;
+  const stderrLines = [];
+
+  // ---- the player's stored choices (localStorage, where the browser keeps one) ----
+  function readStored(name) {
+    try { return window.localStorage.getItem('kliv.' + name); } catch { return null; }
+  }
+  function writeStored(name, value) {
+    try { window.localStorage.setItem('kliv.' + name, value); } catch { /* the browser keeps nothing */ }
+  }
+
+  // ---- wakers: the module sleeps on a promise until one of these calls it ----
+  const wakers = { frame: [], event: [], resume: [], restart: [] };
+  function wake(kind) {
+    const list = wakers[kind];
+    wakers[kind] = [];
+    for (const w of list) w();
+  }
+  const paused = () => pausedByKey || hidden || !pageFocused || focusAway;
+  function pauseChanged() {
+    if (!paused()) wake('resume');
+    else wake('event');  // a resting game goes to its pause at once
+  }
 
   // ---- picture ----
-  // The frame at 1x, and the same repeated by whole factors: the sharp scaling repeats every
-  // pixel to just above the shown size and only then smooths down to it, so every stroke keeps
-  // its width, as the window's sharp scaling does.
+  // The frame at 1x, drawn once at the sharp scaling's whole multiples into the canvas (every
+  // pixel repeated, no smoothing), and that canvas shown at its size by the browser, which
+  // smooths it down: so every stroke keeps its width, as in the window's sharp scaling. The
+  // integer scaling shows whole multiples of the lines unsmoothed, the smooth one the frame itself.
   const source = document.createElement('canvas');
   const sourceContext = source.getContext('2d', { alpha: false });
-  const prescaled = document.createElement('canvas');
-  const prescaledContext = prescaled.getContext('2d', { alpha: false });
+  let shownWidth = 1, shownHeight = 1;  // the picture's size on the screen in device pixels
+  const MAX_SIDE = 8192;
+
+  function prescale() {
+    if (scaling !== 'sharp' || !window.Module || !Module._kliv_page_prescale) return [1, 1];
+    const packed = Module._kliv_page_prescale(source.width, source.height, shownWidth, shownHeight, MAX_SIDE);
+    return [Math.floor(packed / 4096), packed % 4096];
+  }
 
   function render() {
     if (!image) return;
-    const px = Math.max(1, Math.ceil(canvas.width / source.width));
-    const py = Math.max(1, Math.ceil(canvas.height / source.height));
-    if (prescaled.width !== source.width * px || prescaled.height !== source.height * py) {
-      prescaled.width = source.width * px;
-      prescaled.height = source.height * py;
+    const [px, py] = scaling === 'integer' ? [1, 1] : prescale();
+    if (canvas.width !== source.width * px || canvas.height !== source.height * py) {
+      canvas.width = source.width * px;
+      canvas.height = source.height * py;
     }
-    prescaledContext.imageSmoothingEnabled = false;
-    prescaledContext.drawImage(source, 0, 0, prescaled.width, prescaled.height);
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'high';
-    context.drawImage(prescaled, 0, 0, canvas.width, canvas.height);
+    context.imageSmoothingEnabled = false;
+    context.drawImage(source, 0, 0, canvas.width, canvas.height);
   }
 
-  // The canvas at the frame's aspect in the stage, its backing store in device pixels.
+  // The picture at the frame's aspect in the stage; in the integer scaling every line the same
+  // whole number of device pixels.
   function fit() {
     const box = stage.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
     let width = box.width, height = width / aspect;
     if (height > box.height) { height = box.height; width = height * aspect; }
+    if (scaling === 'integer' && image) {
+      const lines = Math.floor((height * ratio) / source.height);
+      if (lines >= 1) { height = (lines * source.height) / ratio; width = height * aspect; }
+    }
     canvas.style.width = Math.floor(width) + 'px';
     canvas.style.height = Math.floor(height) + 'px';
-    const ratio = window.devicePixelRatio || 1;
-    canvas.width = Math.max(1, Math.floor(width * ratio));
-    canvas.height = Math.max(1, Math.floor(height * ratio));
+    canvas.style.imageRendering = scaling === 'integer' ? 'pixelated' : 'auto';
+    shownWidth = Math.max(1, Math.floor(width * ratio));
+    shownHeight = Math.max(1, Math.floor(height * ratio));
     render();
   }
   window.addEventListener('resize', fit);
@@ -67,6 +109,11 @@ const KlivPage = (() => {
       source.width = width;
       source.height = height;
       image = sourceContext.createImageData(width, height);
+      image.data.set(rgba);
+      sourceContext.putImageData(image, 0, 0);
+      aspect = frameAspect;
+      fit();
+      return;
     }
     image.data.set(rgba);
     sourceContext.putImageData(image, 0, 0);
@@ -78,10 +125,70 @@ const KlivPage = (() => {
     }
   }
 
+  function setScaling(name) {
+    scaling = ['integer', 'sharp', 'smooth'].includes(name) ? name : 'sharp';
+    fit();
+  }
+
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
-    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+    else if (gameArea.requestFullscreen) gameArea.requestFullscreen().catch(() => {});
     canvas.focus();
+  }
+
+  // ---- display frames: one requested at a time, and only while the module waits for one ----
+  // A page the browser does not draw (behind another in its window) gets no frames: a frame
+  // asked for 50 ms ago counts as shown then.
+  let frameSeen = false;
+  let frameRequest = 0, frameAskedAt = 0;
+  function requestFrame() {
+    if (frameRequest) return;
+    frameAskedAt = performance.now();
+    frameRequest = requestAnimationFrame(() => {
+      frameRequest = 0;
+      frameSeen = true;
+      wake('frame');
+    });
+  }
+  function frameDue() {
+    if (frameRequest && performance.now() - frameAskedAt > 50) {
+      cancelAnimationFrame(frameRequest);
+      frameRequest = 0;
+      frameSeen = true;
+    }
+    requestFrame();
+    return frameSeen;
+  }
+  function frameTaken() { frameSeen = false; }
+  // One display frame, or a short while when the browser shows none (a hidden tab); the timer
+  // goes when the frame comes first.
+  function nextFrame() {
+    return new Promise((resolve) => {
+      let timer = 0;
+      const done = () => { clearTimeout(timer); resolve(); };
+      requestFrame();
+      wakers.frame.push(done);
+      timer = setTimeout(() => {
+        wakers.frame = wakers.frame.filter((w) => w !== done);
+        resolve();
+      }, 50);
+    });
+  }
+  // The next thing the player does (true), or ms (false), whichever comes first.
+  function nextEvent(ms) {
+    return new Promise((resolve) => {
+      let timer = 0;
+      const done = () => { clearTimeout(timer); resolve(true); };
+      wakers.event.push(done);
+      timer = setTimeout(() => {
+        wakers.event = wakers.event.filter((w) => w !== done);
+        resolve(false);
+      }, ms);
+    });
+  }
+  // Sleeps, with no timer and no frames, until the game may go on.
+  function resumed() {
+    return paused() ? new Promise((resolve) => wakers.resume.push(resolve)) : Promise.resolve();
   }
 
   // ---- sound: the speaker's square waves, once the player has touched the page ----
@@ -91,6 +198,7 @@ const KlivPage = (() => {
   }
   function playTone(inSeconds, seconds, frequency) {
     if (!audio || muted || audio.state !== 'running' || frequency <= 0 || seconds <= 0) return;
+    const amplitude = (volume * 2) / 3;  // the window's: two thirds of the volume
     const start = audio.currentTime + Math.max(0, inSeconds), end = start + seconds, ramp = 0.002;
     const oscillator = audio.createOscillator();
     const gain = audio.createGain();
@@ -105,16 +213,25 @@ const KlivPage = (() => {
     oscillator.start(start);
     oscillator.stop(end + 0.01);
   }
-  function setSound(on, volume) {
-    amplitude = (volume * 2) / 3;
-    setMuted(on);
+  function setSound(on, level) {
+    volume = level;
+    showMuted(on);
   }
-  function setMuted(on) {
+  function showMuted(on) {
     muted = on;
     muteButton.textContent = muted ? 'Ton an' : 'Ton aus';
   }
+  // The player's choice: kept for the next visit.
+  function setMuted(on) {
+    showMuted(on);
+    writeStored('mute', on ? '1' : '0');
+  }
 
-  // ---- keyboard: only while the canvas has the focus ----
+  // ---- keyboard: only while the game's area has the focus ----
+  function queue(e) {
+    events.push(e);
+    wake('event');
+  }
   // Keys that stay the browser's: reloading, closing, the developer tools.
   function browsersKey(e) {
     if (e.metaKey || e.code === 'F5' || e.code === 'F12') return true;
@@ -125,7 +242,7 @@ const KlivPage = (() => {
     const altGr = e.getModifierState('AltGraph');
     if (e.code === 'F11' || (e.altKey && !altGr && (e.code === 'Enter' || e.code === 'NumpadEnter'))) return toggleFullscreen;
     if (e.ctrlKey && !e.altKey && e.code === 'KeyU') return () => setMuted(!muted);
-    if (e.code === 'Pause') return () => { pausedByKey = !pausedByKey; };
+    if (e.code === 'Pause') return () => { pausedByKey = !pausedByKey; pauseChanged(); };
     return null;
   }
   function keyEvent(e, down) {
@@ -141,29 +258,124 @@ const KlivPage = (() => {
     if (e.ctrlKey && !altGr) flags |= CTRL;
     if (e.altKey && !altGr) flags |= ALT;
     const text = down && [...e.key].length === 1 ? e.key : '';
-    events.push({ flags, code: e.code, text });
+    queue({ flags, code: e.code, text });
   }
   canvas.addEventListener('keydown', (e) => keyEvent(e, true));
   canvas.addEventListener('keyup', (e) => keyEvent(e, false));
-  // Keys let go while the canvas had no focus never told us.
-  canvas.addEventListener('blur', () => events.push({ flags: KEYS_LOST }));
+  // The keys that scroll a page never do while the game runs, wherever the focus is.
+  const SCROLLING = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', 'Space'];
+  window.addEventListener('keydown', (e) => {
+    if (running && SCROLLING.includes(e.code) && !(e.target instanceof HTMLInputElement)) e.preventDefault();
+  });
+
+  // The game's area is the picture and the touch controls: a focus that leaves it pauses, as
+  // the window's lost focus does; back in it, the game goes on.
+  const inGameArea = (node) => !!node && gameArea.contains(node);
+  canvas.addEventListener('blur', (e) => {
+    // Keys let go while the canvas had no focus never tell us.
+    queue({ flags: KEYS_LOST });
+    if (!inGameArea(e.relatedTarget)) { focusAway = true; pauseChanged(); }
+  });
+  canvas.addEventListener('focus', () => { focusAway = false; pauseChanged(); });
+  codeField.addEventListener('focus', () => { focusAway = false; pauseChanged(); });
+  codeField.addEventListener('blur', (e) => {
+    if (!inGameArea(e.relatedTarget)) { focusAway = true; pauseChanged(); }
+  });
   canvas.addEventListener('pointerdown', () => { startAudio(); canvas.focus(); });
 
-  window.addEventListener('blur', () => { pageFocused = false; });
-  window.addEventListener('focus', () => { pageFocused = true; });
-  document.addEventListener('visibilitychange', () => { hidden = document.hidden; });
+  window.addEventListener('blur', () => { pageFocused = false; pauseChanged(); });
+  window.addEventListener('focus', () => { pageFocused = true; pauseChanged(); });
+  document.addEventListener('visibilitychange', () => { hidden = document.hidden; pauseChanged(); });
 
   document.getElementById('fullscreen').addEventListener('click', () => { startAudio(); toggleFullscreen(); });
   muteButton.addEventListener('click', () => { startAudio(); setMuted(!muted); canvas.focus(); });
+  // The options screen is the game's host's, over the picture: the button is its key, F1.
+  document.getElementById('options').addEventListener('click', () => {
+    startAudio();
+    canvas.focus();
+    queue({ flags: IS_KEY | DOWN, code: 'F1', text: '' });
+    queue({ flags: IS_KEY, code: 'F1', text: '' });
+  });
+
+  // ---- touch: the keypad, burst, Esc and the keys the game waits for, over or beside the picture ----
+  // A control presses its key while a finger is on it: each finger is its own, so steering goes
+  // on while another finger taps. The controls take no focus from the game.
+  function press(code, text, down) {
+    queue({ flags: IS_KEY | (down ? DOWN : 0), code, text: down ? text : '' });
+  }
+  // The controls held down, the last pressed last: when a tap on another ends, the one still held
+  // goes down again, as a held key repeats on a keyboard, so the game's latest key is the
+  // steering again.
+  const held = [];
+  for (const control of document.querySelectorAll('#touch [data-code]')) {
+    const code = control.dataset.code, text = control.dataset.text || '';
+    const fingers = new Set();
+    const up = (e) => {
+      if (!fingers.delete(e.pointerId)) return;
+      if (fingers.size > 0) return;
+      control.classList.remove('held');
+      press(code, text, false);
+      held.splice(held.indexOf(control), 1);
+      if (held.length) {
+        const still = held[held.length - 1];
+        press(still.dataset.code, still.dataset.text || '', true);
+      }
+    };
+    control.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      startAudio();
+      if (fingers.size === 0) { control.classList.add('held'); held.push(control); press(code, text, true); }
+      fingers.add(e.pointerId);
+      control.setPointerCapture(e.pointerId);
+      if (document.activeElement !== codeField) canvas.focus({ preventScroll: true });
+    });
+    control.addEventListener('pointerup', up);
+    control.addEventListener('pointercancel', up);
+    control.addEventListener('contextmenu', (e) => e.preventDefault());
+  }
+  // Code entry through the phone's own keyboard: each letter typed goes to the game as its key.
+  document.getElementById('type').addEventListener('pointerdown', (e) => {
+    e.preventDefault();
+    codeField.value = '';
+    codeField.focus({ preventScroll: true });
+  });
+  codeField.addEventListener('beforeinput', (e) => {
+    if (e.inputType === 'deleteContentBackward') { press('Backspace', '', true); press('Backspace', '', false); }
+    if (e.inputType === 'insertLineBreak') { press('Enter', '', true); press('Enter', '', false); }
+  });
+  codeField.addEventListener('input', () => {
+    for (const c of codeField.value) {
+      const upper = c.toUpperCase();
+      const code = upper >= 'A' && upper <= 'Z' ? 'Key' + upper : upper >= '0' && upper <= '9' ? 'Digit' + upper : null;
+      if (!code) continue;
+      press(code, c, true);
+      press(code, '', false);
+    }
+    codeField.value = '';
+  });
+  codeField.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter') { e.preventDefault(); press('Enter', '', true); press('Enter', '', false); }
+  });
+
+  // The controls show on a touch screen (a coarse pointer, or the first touch), not on a
+  // desktop and not while a gamepad plays.
+  function showTouch(on) {
+    document.body.classList.toggle('touch', on);
+    fit();
+  }
+  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showTouch(true);
+  window.addEventListener('touchstart', () => { if (!document.body.classList.contains('touch')) showTouch(true); },
+                          { passive: true });
 
   // ---- gamepad: the one touched last, in the standard mapping ----
   // [x, y, d-pad bits, button bits] of that pad, or null without one.
   function gamepad() {
     const pads = navigator.getGamepads ? [...navigator.getGamepads()].filter((p) => p && p.connected) : [];
+    document.body.classList.toggle('pad', pads.length > 0 && padUsed);
     if (pads.length === 0) return null;
     const active = (p) => p.buttons.some((b) => b.pressed) || p.axes.slice(0, 2).some((a) => Math.abs(a) > 0.3);
     const touched = pads.find(active);
-    if (touched) lastPad = touched.index;
+    if (touched) { lastPad = touched.index; padUsed = true; }
     const pad = pads.find((p) => p.index === lastPad) || pads[0];
     const pressed = (i) => pad.buttons[i] && pad.buttons[i].pressed;
     const axis = (i) => Math.max(-32768, Math.min(32767, Math.round((pad.axes[i] || 0) * 32767)));
@@ -171,36 +383,122 @@ const KlivPage = (() => {
             (pressed(14) ? 1 : 0) | (pressed(15) ? 2 : 0) | (pressed(12) ? 4 : 0) | (pressed(13) ? 8 : 0),
             (pressed(0) ? 1 : 0) | (pressed(1) ? 2 : 0)];
   }
+  window.addEventListener('gamepadconnected', () => document.body.classList.add('gamepad'));
+  window.addEventListener('gamepaddisconnected', () => {
+    const left = navigator.getGamepads ? [...navigator.getGamepads()].some((p) => p && p.connected) : false;
+    document.body.classList.toggle('gamepad', left);
+    if (!left) { padUsed = false; document.body.classList.remove('pad'); }
+  });
 
-  // One display frame, or a short while when the browser shows none (a hidden tab).
-  function nextFrame() {
-    return new Promise((resolve) => {
-      let done = false;
-      const finish = () => { if (!done) { done = true; resolve(); } };
-      requestAnimationFrame(finish);
-      setTimeout(finish, 50);
-    });
+  // ---- the game's end, and the way back into it ----
+  function showNotice(html) {
+    notice.innerHTML = html;
+    notice.hidden = !html;
   }
+  const escapeHtml = (t) => t.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 
   function programEnded(status) {
+    running = false;
     ended = true;
-    statusLine.textContent = 'Das Spiel ist beendet (' + status + '). Neu laden, um wieder zu spielen.';
+    statusLine.textContent = status === 0 ? 'Das Spiel ist beendet.' : `Das Spiel ist beendet (Status ${status}).`;
+    restartButton.hidden = false;
+    restartButton.focus();
+  }
+  function restartWanted() {
+    return new Promise((resolve) => wakers.restart.push(resolve));
+  }
+  restartButton.addEventListener('click', () => {
+    restartButton.hidden = true;
+    ended = false;
+    running = true;
+    statusLine.textContent = 'Läuft';
+    startAudio();
+    canvas.focus();
+    wake('restart');
+  });
+  // The address asked for something the program does not take: its own line, and the way out.
+  function optionsRefused() {
+    running = false;
+    ended = true;
+    const line = stderrLines.length ? stderrLines[stderrLines.length - 1] : '';
+    statusLine.textContent = 'Nicht gestartet';
+    showNotice('<p><strong>Das Spiel ist nicht gestartet:</strong> Die Adresse enthält eine Option, die es nicht annimmt.</p>' +
+               `<pre>${escapeHtml(line)}</pre>` +
+               `<p><a href="${escapeHtml(location.pathname)}">Ohne Optionen starten</a></p>`);
   }
 
+  // ---- loading ----
+  // The loader's reason, with the file it names first: "kliv.data: Not Found".
+  function describe(what) {
+    const file = /(kliv\.(?:data|wasm|js))/.exec(what);
+    const reason = /(Not Found|NetworkError|Failed to fetch|failed to load|abort)/i.exec(what);
+    return file ? `Die Datei ${file[1]} fehlt oder ist nicht erreichbar (${reason ? reason[1] : what}).` : what;
+  }
+  function loadFailed(what) {
+    if (running || ended) return;
+    ended = true;
+    progress.hidden = true;
+    statusLine.textContent = 'Laden fehlgeschlagen';
+    const fromFile = location.protocol === 'file:';
+    showNotice(fromFile
+      ? '<p><strong>Das Spiel kann nicht direkt aus einer Datei geladen werden.</strong> Der Browser lädt sein ' +
+        'WebAssembly-Modul nur von einem Webserver. Bitte stellen Sie den Ordner mit einem Webserver bereit, ' +
+        'zum Beispiel im Quellverzeichnis mit</p><pre>bash web.sh</pre><p>oder im Ordner dieser Seite mit</p>' +
+        '<pre>python3 -m http.server 8080</pre><p>und öffnen Sie dann die Adresse, die der Server nennt.</p>'
+      : `<p><strong>Das Spiel konnte nicht geladen werden:</strong> ${escapeHtml(describe(what))}</p>` +
+        '<p>Bitte prüfen Sie die Verbindung und ob der Server alle Dateien der Seite bereitstellt ' +
+        '(kliv.js, kliv.wasm, kliv.data), und laden Sie die Seite dann neu.</p>');
+  }
+  function setStatus(text) {
+    // The module's loader says "Downloading data... (loaded/total)" while kliv.data comes in.
+    const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+    if (m) {
+      progress.hidden = false;
+      progress.max = Number(m[2]);
+      progress.value = Math.min(Number(m[1]), Number(m[2]));
+    }
+  }
+
+  const args = new URLSearchParams(location.search).getAll('arg');
   window.Module = {
     canvas,
+    arguments: args,
     print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
-    arguments: new URLSearchParams(location.search).getAll('arg'),
-    onRuntimeInitialized: () => { statusLine.textContent = 'Läuft'; canvas.focus(); },
+    printErr: (text) => { stderrLines.push(text); console.warn(text); },
+    setStatus,
+    onAbort: (what) => loadFailed(String(what || 'Abbruch')),
+    preRun: [() => { progress.hidden = true; }],
+    onRuntimeInitialized: () => {
+      running = true;
+      progress.hidden = true;
+      statusLine.textContent = 'Läuft';
+      canvas.focus();
+    },
   };
+  window.addEventListener('error', (e) => { if (!running) loadFailed(e.message || 'ein Skriptfehler'); });
+  window.addEventListener('unhandledrejection', (e) => { if (!running) loadFailed(String(e.reason)); });
+  function load() {
+    if (location.protocol === 'file:') { loadFailed(''); return; }
+    statusLine.textContent = 'Lädt …';
+    progress.hidden = false;
+    const script = document.createElement('script');
+    script.src = 'kliv.js';
+    script.onerror = () => loadFailed('kliv.js fehlt oder ist nicht erreichbar.');
+    document.body.appendChild(script);
+    // Installable and playable offline where the browser allows it (https, or localhost); over
+    // plain http from another address the page plays the same without.
+    if ('serviceWorker' in navigator && window.isSecureContext) navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
   fit();
 
+  let frameLogWanted = false, wholePictureRule = true;
   const hooks = {
     // The running program's shadow text, row by row.
     text: () => Module.UTF8ToString(Module._kliv_test_text()),
     // The program running: "kliv", or "plopp" in the finale.
     program: () => Module.UTF8ToString(Module._kliv_test_program()),
+    // The keyboard's latest scan code, as the game's steering reads it.
+    latestScan: () => Module._kliv_test_latest_scan(),
     // Joystick A's axis counts, [x, y].
     stick: () => [Module._kliv_test_stick(0), Module._kliv_test_stick(1)],
     // The per-pass CSV trace of a level flown from its recording, of the page's data or of a
@@ -225,13 +523,25 @@ const KlivPage = (() => {
     passRate: (level, seconds) => Module._kliv_test_pass_rate(level, seconds),
     // The picture as shown at 1x: width, height and the RGBA bytes.
     frame: () => (image ? { width: image.width, height: image.height, rgba: Array.from(image.data) } : null),
-    ready: () => !!(Module.calledRun),
+    // Asked before the program starts (a test sets them on a new document): a frame log of
+    // every presented picture, and the whole-picture rule off to show that it is needed.
+    wantsFrameLog: () => frameLogWanted || !!window.klivTestFrameLog,
+    wholePictureRule: () => wholePictureRule && window.klivTestWholePictureRule !== false,
+    frameLog: () => {
+      try { return new TextDecoder().decode(Module.FS.readFile('/tmp/kliv-frames.log')); } catch { return ''; }
+    },
+    ready: () => !!(window.Module && Module.calledRun),
     ended: () => ended,
-    paused: () => pausedByKey || hidden || !pageFocused,
+    paused,
   };
 
+  // After the page's other scripts (the workshop's level in the address sets up the module).
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', load);
+  else load();
   return {
-    showFrame, playTone, setSound, takeEvent: () => events.shift(), clearEvents: () => { events.length = 0; }, gamepad,
-    paused: hooks.paused, nextFrame, programEnded, test: hooks,
+    showFrame, playTone, setSound, setScaling, readStored, writeStored,
+    takeEvent: () => events.shift(), clearEvents: () => { events.length = 0; }, gamepad,
+    paused, frameDue, frameTaken, nextFrame, nextEvent, resumed, programEnded, restartWanted, optionsRefused,
+    test: hooks,
   };
 })();

@@ -61,6 +61,7 @@ const KlivPage = (() => {
     if (e.altKey && !altGr) flags |= ALT;
     const text = down && [...e.key].length === 1 ? e.key : '';
     events.push({ flags, code: e.code, text });
+    if (eventWaker) eventWaker();
   }
   canvas.addEventListener('keydown', (e) => keyEvent(e, true));
   canvas.addEventListener('keyup', (e) => keyEvent(e, false));
@@ -91,8 +92,38 @@ const KlivPage = (() => {
     });
   }
 
+  // The backend's pacer asks whether the display showed a frame since the last picture (one
+  // asked for 50 ms ago counts, for a page the browser does not draw), and a resting flight
+  // sleeps until a key or its time.
+  let frameSeen = false, frameRequest = 0, frameAskedAt = 0;
+  function frameDue() {
+    if (frameRequest && performance.now() - frameAskedAt > 50) {
+      cancelAnimationFrame(frameRequest);
+      frameRequest = 0;
+      frameSeen = true;
+    }
+    if (!frameRequest) {
+      frameAskedAt = performance.now();
+      frameRequest = requestAnimationFrame(() => { frameRequest = 0; frameSeen = true; });
+    }
+    return frameSeen;
+  }
+  let eventWaker = null;
+  function nextEvent(ms) {
+    return new Promise((resolve) => {
+      const timer = setTimeout(() => { eventWaker = null; resolve(false); }, ms);
+      eventWaker = () => { clearTimeout(timer); eventWaker = null; resolve(true); };
+    });
+  }
+  const resumed = () => (document.hidden
+    ? new Promise((resolve) => document.addEventListener('visibilitychange', resolve, { once: true }))
+    : Promise.resolve());
+
   return {
-    showFrame, playTone, setSound, gamepad, nextFrame, padConnected,
+    showFrame, playTone, setSound, gamepad, nextFrame, padConnected, frameDue, nextEvent, resumed,
+    frameTaken: () => { frameSeen = false; },
+    // The workshop's flights keep nothing and scale as drawn.
+    setScaling: () => {}, readStored: () => null, writeStored: () => {},
     takeEvent: () => events.shift(),
     clearEvents: () => { events.length = 0; },
     // A flight stands still while its tab is hidden, as the game's page does.

@@ -1,5 +1,8 @@
 // Transfers of control that leave the running flow for good. They are thrown by [[noreturn]]
-// functions and caught only by a program's top-level trampoline; nothing else uses exceptions.
+// functions and end at a program's top-level trampoline (kliv's runKliv, plopp's runPlopp), the
+// page's programs included; a catch elsewhere only adds to a failure's cause or notes an end on
+// its way there and throws it on. What a host throws before the run begins ends at the program's
+// main. Nothing else uses exceptions.
 // They derive from no std::exception on purpose, so no catch of library errors swallows one.
 #pragma once
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "frame/pc/transfer.h"
+#include "frame/program/entries.h"
 #include "frame/program/program.h"
 
 namespace kliv {
@@ -94,5 +95,9 @@ int runKliv(Program& p, Entry first = Entry::Startup);
 // The same run, stopping where stop says. The program's observer, if any, still sees every pass
 // and outcome; the run's own watcher stands in front of it only while the run lasts.
 RunResult runKliv(Program& p, Entry first, const RunStop& stop);
+// The program's run entered through a routine of the caller's own that ends in a jump or another
+// transfer (the page's test of the finale sets the scene and goes on from the finale): the
+// trampoline takes whatever it throws as it takes an entry point's, the error stop included.
+int runKlivFrom(Program& p, EntryTable::Routine begin);
 
 }  // namespace kliv

@@ -115,14 +115,20 @@ bool inPlay(Entry e) {
   return e == Entry::LevelStartFull || e == Entry::LevelStartRestart || e == Entry::GameLoop || e == Entry::NextPass;
 }
 
-}  // namespace
-
-RunResult runKliv(Program& p, Entry first, const RunStop& stop) {
+// The trampoline: enters begin (a caller's own routine that ends in a jump), or else first, and
+// then every entry the last jump names.
+RunResult run(Program& p, EntryTable::Routine begin, Entry first, const RunStop& stop) {
   if (!p.entries) throw std::logic_error("runKliv: the program has no entry table");
   RunWatch watch(p, stop);
   Entry next = first;
   for (;;) {
     try {
+      if (begin) {
+        const EntryTable::Routine routine = begin;
+        begin = nullptr;
+        routine(p);
+        fail("the first routine of a run returned");
+      }
       enter(p, next, watch);
       watch.passOver();
       return watch.result(RunEnd::Passes);
@@ -157,6 +163,12 @@ RunResult runKliv(Program& p, Entry first, const RunStop& stop) {
   }
 }
 
+}  // namespace
+
+RunResult runKliv(Program& p, Entry first, const RunStop& stop) { return run(p, nullptr, first, stop); }
+
 int runKliv(Program& p, Entry first) { return runKliv(p, first, RunStop{}).status; }
+
+int runKlivFrom(Program& p, EntryTable::Routine begin) { return run(p, begin, Entry::Startup, RunStop{}).status; }
 
 }  // namespace kliv

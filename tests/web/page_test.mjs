@@ -6,17 +6,26 @@
 // trace in the page as in the native kliv-replay, the trace its pin names (trace_pins.txt beside
 // the recordings). A second
 // page starts at the finale: plopp must run in the page and hand back to kliv's intro. A third
-// answers the question with J and calibrates a stand-in gamepad.
+// answers the question with J and calibrates a stand-in gamepad. Meanwhile two more pages fly
+// steered in the window test's arena with their frame logs: every picture presented in flight
+// shows the whole bubble, as it does during the replay, and without the whole-picture rule some
+// do not. Then the phone (phone.mjs), the ways out of dead ends (dead_ends.mjs) and the page
+// offline.
 //
 // Usage: node page_test.mjs PAGE_DIR NATIVE_BUILD_DIR OUT_DIR
-// OUT_DIR gets the page's screenshots (menu.png, play.png, plopp.png), the reference shot and the traces.
+// OUT_DIR gets the page's screenshots (menu.png, play.png, plopp.png, phone_portrait.png,
+// phone_landscape.png, steered.png), the reference shot and the traces.
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
-import { serve } from './serve.mjs';
+import { serve } from '../../web/serve.mjs';
+import { deadEnds, offline } from './dead_ends.mjs';
+import { frameLog, inFlight, keepFocused } from './page_tools.mjs';
+import { phoneCodeEntry, phoneFlight } from './phone.mjs';
+import { steeredFlight } from './steered_flight.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [pageDir, nativeDir, outDir] = process.argv.slice(2).map((p) => resolve(p));
@@ -45,7 +54,17 @@ const browser = await puppeteer.launch({
   args: ['--no-sandbox', '--disable-dev-shm-usage', '--window-size=1100,950'],
 });
 try {
+  // The steered flights run beside everything else: they take their time in real time.
+  const arena = join(nativeDir, 'test-runs', 'steered-frames', 'DAT', 'LEV_000.DAT');
+  const STEER_SECONDS = 60;
+  const steered = steeredFlight(browser, url, arena, { seconds: STEER_SECONDS, wholePictureRule: true,
+                                                      screenshot: join(outDir, 'steered.png') });
+  const withoutRule = steeredFlight(browser, url, arena, { seconds: 20, wholePictureRule: false });
+
+  // Every page believes it has the focus: several run at once, and a page out of focus pauses.
   const page = await browser.newPage();
+  await keepFocused(page);
+  await page.evaluateOnNewDocument(() => { window.klivTestFrameLog = true; });
   await page.setViewport({ width: 1100, height: 950 });
   const pageErrors = [];
   page.on('pageerror', (e) => pageErrors.push(e.message));
@@ -55,7 +74,7 @@ try {
   const screenText = () => page.evaluate(() => KlivPage.test.text());
   const waitText = async (text, seconds) => {
     try {
-      await page.waitForFunction((t) => KlivPage.test.text().includes(t), { timeout: seconds * 1000, polling: 50 }, text);
+      await page.waitForFunction((t) => KlivPage.test.ready() && KlivPage.test.text().includes(t), { timeout: seconds * 1000, polling: 50 }, text);
       return true;
     } catch {
       console.log(`the screen shows instead:\n${await screenText().catch(() => '?')}`);
@@ -63,7 +82,7 @@ try {
     }
   };
 
-  check(await waitText(QUESTION, 30), 'the start-up question');
+  check(await waitText(QUESTION, 60), 'the start-up question');
   await page.focus('#screen');
   await new Promise((r) => setTimeout(r, 300));
   await page.keyboard.press('KeyT');
@@ -106,6 +125,16 @@ try {
   await new Promise((r) => setTimeout(r, 500));
   const afterPause = await page.evaluate(() => window.differingFromReference());
   check(afterPause.differing === 0, 'the menu is back whole after the pause');
+  // The button under the picture opens the options screen over it; Esc closes it.
+  await page.click('#options');
+  await new Promise((r) => setTimeout(r, 500));
+  const withOptions = await page.evaluate(() => window.differingFromReference());
+  await page.focus('#screen');
+  await page.keyboard.press('Escape');
+  await new Promise((r) => setTimeout(r, 500));
+  const afterOptions = await page.evaluate(() => window.differingFromReference());
+  check(withOptions.differing > 10000 && afterOptions.differing === 0,
+        `the page's "Optionen" opens the options screen over the picture (${withOptions.differing} pixels) and Esc closes it`);
   await new Promise((r) => setTimeout(r, 500));
 
   // Item 5: level 0 from its recording, back to the menu at its end.
@@ -115,6 +144,11 @@ try {
   await new Promise((r) => setTimeout(r, 700));
   await page.screenshot({ path: join(outDir, 'play.png') });
   check(await waitText(MENU, 120) && (await screenText()).includes(REPLAY_ITEM), 'the replay ends back at the menu');
+  const replay = inFlight(await frameLog(page));
+  // Level 0's recording flies straight to the exit: about a second and a half.
+  check(replay.flying.length > 20 * replay.seconds && replay.seconds > 1 && replay.broken.length === 0,
+        `every picture presented during the replay shows the whole bubble (${replay.broken.length} of ` +
+        `${replay.flying.length} in ${replay.seconds.toFixed(1)} s of flight without)`);
 
   // Every shipped recording, and those of the fixture levels of the special behaviours (whose
   // data root the test puts into the page's files): the page's trace equals the native one, byte
@@ -158,6 +192,7 @@ try {
 
   // The finale in a page of its own: plopp runs in kliv's place and kliv's intro follows.
   const finale = await browser.newPage();
+  await keepFocused(finale);
   await finale.setViewport({ width: 1100, height: 950 });
   finale.on('pageerror', (e) => pageErrors.push(e.message));
   await finale.goto(`${url}?arg=--test-finale`);
@@ -183,6 +218,7 @@ try {
   // A gamepad (the browser's Gamepad API, played by a stand-in the page cannot tell from a real
   // one): answered with J, the calibration reads its stick at each side and its first button.
   const pad = await browser.newPage();
+  await keepFocused(pad);
   pad.on('pageerror', (e) => pageErrors.push(e.message));
   await pad.evaluateOnNewDocument(() => {
     window.standInPad = { index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
@@ -213,6 +249,30 @@ try {
   check(sticks.join(', ') === '1 100, 200 100, 100 1, 100 200, 100 100',
         `the stick reads as the game port's counts (${sticks.join(', ')})`);
   await pad.close();
+
+  // A phone, upright and on its side; the code entry by its keyboard; the ways out of dead
+  // ends; the page offline.
+  // The two flights by touch one after the other: their fingers follow the bubble, which wants
+  // a quick page.
+  await Promise.all([
+    phoneFlight(browser, url, 'Pixel 5', join(outDir, 'phone_portrait.png'), check),
+    (async () => {
+      await phoneCodeEntry(browser, url, 'Pixel 5', check);
+      await deadEnds(browser, url, pageDir, check);
+      await offline(browser, pageDir, check);
+    })(),
+  ]);
+  await phoneFlight(browser, url, 'Pixel 5 landscape', join(outDir, 'phone_landscape.png'), check);
+
+  const flight = await steered;
+  // At least ten pictures a second: so many even on two busy cores.
+  check(!flight.why && flight.seconds > STEER_SECONDS - 5 && flight.flying.length > 10 * flight.seconds && flight.broken.length === 0,
+        `${STEER_SECONDS} s of steered flight: every presented picture shows the whole bubble ` +
+        `(${flight.why || `${flight.broken.length} of ${flight.flying.length} in ${flight.seconds.toFixed(1)} s without, ${flight.pushes} pushes`})`);
+  for (const f of flight.broken.slice(0, 10)) console.log(`  at ${f[0]} s, the bubble drawn at (${f[2]}, ${f[3]})`);
+  const loose = await withoutRule;
+  check(!loose.why && loose.flying.length > 10 * loose.seconds && loose.broken.length > 0,
+        `without the whole-picture rule some pictures in flight lack the bubble (${loose.why || `${loose.broken.length} of ${loose.flying.length}`})`);
 
   check(pageErrors.length === 0, `no script errors on the page${pageErrors.length ? `: ${pageErrors.join('; ')}` : ''}`);
 } finally {

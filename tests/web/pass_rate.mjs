@@ -6,7 +6,7 @@
 import { execFileSync } from 'node:child_process';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { serve } from './serve.mjs';
+import { serve } from '../../web/serve.mjs';
 
 const [pageDir, nativeDir] = process.argv.slice(2, 4).map((p) => resolve(p));
 const seconds = Number(process.argv[4] || 3);

@@ -18,7 +18,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { deflateRawSync, inflateSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
-import { serve } from './serve.mjs';
+import { serve } from '../../web/serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [pageDir, nativeDir, outDir] = process.argv.slice(2).map((p) => resolve(p));

@@ -1,4 +1,4 @@
-#include "host/bubble_check.h"
+#include "tests/frames/bubble_check.h"
 
 #include <algorithm>
 #include <cmath>

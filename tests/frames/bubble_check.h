@@ -1,6 +1,6 @@
 // Whether a picture shows the bubble whole: every pixel of its outline and its highlight in their
 // colours, drawn as the game draws it. For the frame log and its tests, which judge pictures the
-// window has shown against the game's state.
+// host has shown against the game's state.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,9 @@
-// For tests of the window: with KLIV_FRAME_LOG=FILE in its environment, kliv writes one line for
-// every frame its window presents, saying whether the game was in flight then and whether the
+// For tests of the window and the page: one line for every picture the host presents (it plugs
+// into the pacer as its frame sink), saying whether the game was in flight then and whether the
 // presented picture shows the whole bubble where the game has it. It judges only the picture the
-// window shows against the game's state: how the window comes by its pictures is not its concern.
+// host shows against the game's state: how the host comes by its pictures is not its concern.
+// The window's kliv writes it with KLIV_FRAME_LOG=FILE in its environment, the page when its
+// test asks for it.
 //
 // A line: virtual seconds, 1 or 0 for in flight (a game-loop pass has ended since the attempt
 // began and no outcome has been told since; never while paused or on the error screen), the
@@ -15,11 +17,12 @@
 #include <vector>
 
 #include "frame/program/program.h"
-#include "host/bubble_check.h"
+#include "host/pacer.h"
+#include "tests/frames/bubble_check.h"
 
 namespace kliv {
 
-class FrameLog : public PlayObserver {
+class FrameLog : public PlayObserver, public FrameSink {
  public:
   static constexpr const char* kVariable = "KLIV_FRAME_LOG";
   // The log the environment asks for, or null; ProgramEnd(2) after a line on stderr when the file
@@ -31,10 +34,7 @@ class FrameLog : public PlayObserver {
   void afterPass(const Program& p) override;
   void outcome(const Program& p, AttemptOutcome o) override;
 
-  // The window has just presented the page (colour indices, width pixels a row; empty in the
-  // text mode), taken from the PC at virtual time now. gameRunning is false for a frame of a
-  // pause or of the error screen, when nothing is in flight.
-  void presented(const std::vector<uint8_t>& page, int width, int64_t now, bool gameRunning);
+  void presented(const std::vector<uint8_t>& page, int width, int64_t now, bool gameRunning) override;
 
  private:
   std::ofstream out_;

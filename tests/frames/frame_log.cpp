@@ -1,4 +1,4 @@
-#include "host/frame_log.h"
+#include "tests/frames/frame_log.h"
 
 #include <cstdio>
 #include <cstdlib>
