@@ -8,6 +8,7 @@
 #include "frame/pc/present.h"
 #include "frame/pc/speaker.h"
 #include "frame/pc/transfer.h"
+#include "host/colour_aid.h"
 #include "host/options_screen.h"
 #include "host/pacer.h"
 #include "host/pause_sign.h"
@@ -136,6 +137,7 @@ class WebHost final : public Host, private PacedHost {
     lastShownMs_ = page::nowMs();
     const int border = borderForLines(linesOf(pc.video));
     Frame frame = presentFrame(pc.video, blinkOn, border);
+    if (options_.colourAid && pc.playView.inPlay) drawColourAid(frame, pc.video, pc.playView);
     if (screen_.isOpen()) screen_.draw(frame);
     else if (pauseSign) drawPauseSign(frame);
     // 0xAARRGGBB words to the R, G, B, A bytes of a canvas.
@@ -207,7 +209,10 @@ class WebHost final : public Host, private PacedHost {
         break;
       case Change::Fullscreen: break;  // the browser's, through the page's button and F11
       case Change::LetterSteering:
-      case Change::ColourAid:
+        page::writeStored(page::kStoredLetterSteering, options_.letterSteering ? "1" : "0");
+        input_.setSteering(options_);
+        break;
+      case Change::ColourAid: page::writeStored(page::kStoredColourAid, options_.colourAid ? "1" : "0"); break;
       case Change::Binding: input_.setSteering(options_); break;
       case Change::ClearProgress: page::writeStored(kStoredProgress, ""); break;
     }

@@ -38,7 +38,7 @@ void WebInput::pump(Pc& pc) {
     mods.ctrl = e.ctrl;
     mods.alt = e.alt;
     // The key first, then its text, in the order a window gets them.
-    keys_.keyDown(pc.keyboard, *k, mods);
+    keys_.keyDown(pc.keyboard, *k, mods, e.repeat);
     if (!e.text.empty()) keys_.text(pc.keyboard, e.text);
   }
 

@@ -52,7 +52,7 @@ namespace kliv::page {
 namespace {
 
 // The flags of an event as the page packs them.
-constexpr int kIsKey = 1, kDown = 2, kNumLock = 4, kCtrl = 8, kAlt = 16, kKeysLost = 32;
+constexpr int kIsKey = 1, kDown = 2, kNumLock = 4, kCtrl = 8, kAlt = 16, kKeysLost = 32, kRepeat = 64;
 
 }  // namespace
 
@@ -65,6 +65,7 @@ EventKind takeEvent(KeyEvent& key) {
   key.numLock = flags & kNumLock;
   key.ctrl = flags & kCtrl;
   key.alt = flags & kAlt;
+  key.repeat = flags & kRepeat;
   key.code = code.data();
   key.text = text.data();
   return EventKind::Key;

@@ -12,6 +12,7 @@ namespace kliv::page {
 struct KeyEvent {
   bool down = false;
   bool numLock = false, ctrl = false, alt = false;  // alt: a left Alt, not AltGr
+  bool repeat = false;                              // a held key's typematic repeat
   std::string code;  // KeyboardEvent.code, the key's position
   std::string text;  // the character it types, when it types one (KeyboardEvent.key)
 };
@@ -67,6 +68,8 @@ void waitUntilResumed();
 constexpr const char* kStoredMute = "mute";        // "1" or "0"
 constexpr const char* kStoredVolume = "volume";    // 0..1
 constexpr const char* kStoredScaling = "scaling";  // as --scaling names it
+constexpr const char* kStoredColourAid = "colour-aid";            // "1" or "0"
+constexpr const char* kStoredLetterSteering = "letter-steering";  // "1" or "0"
 
 // How the page scales the picture: "integer", "sharp" or "smooth", as --scaling names it.
 void setScaling(const char* name);

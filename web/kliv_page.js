@@ -17,7 +17,7 @@ const KlivPage = (() => {
   const codeField = document.getElementById('code');
 
   // Event flags as web_page.cpp reads them.
-  const IS_KEY = 1, DOWN = 2, NUM_LOCK = 4, CTRL = 8, ALT = 16, KEYS_LOST = 32;
+  const IS_KEY = 1, DOWN = 2, NUM_LOCK = 4, CTRL = 8, ALT = 16, KEYS_LOST = 32, REPEAT = 64;
   const events = [];
   let image = null;
   let aspect = 4 / 3;
@@ -254,6 +254,7 @@ const KlivPage = (() => {
     const altGr = e.getModifierState('AltGraph');
     let flags = IS_KEY;
     if (down) flags |= DOWN;
+    if (down && e.repeat) flags |= REPEAT;  // a typematic repeat gives way to a newer press
     if (e.getModifierState('NumLock')) flags |= NUM_LOCK;
     if (e.ctrlKey && !altGr) flags |= CTRL;
     if (e.altKey && !altGr) flags |= ALT;

@@ -198,6 +198,10 @@ void applyStoredChoices(kliv::HostOptions& o) {
   if (!given("scaling"))
     if (const std::optional<std::string> v = kliv::page::readStored(kliv::page::kStoredScaling))
       if (const std::optional<kliv::Scaling> s = kliv::parseScaling(*v)) o.scaling = *s;
+  if (!given("colour-aid"))
+    if (const std::optional<std::string> v = kliv::page::readStored(kliv::page::kStoredColourAid)) o.colourAid = *v == "1";
+  if (const std::optional<std::string> v = kliv::page::readStored(kliv::page::kStoredLetterSteering))
+    o.letterSteering = *v == "1";
 }
 
 // One run of kliv in the page, from its start to its end; its exit status.

@@ -22,6 +22,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../../web/serve.mjs';
+import { colourAid } from './colour_aid.mjs';
 import { deadEnds, offline } from './dead_ends.mjs';
 import { frameLog, inFlight, keepFocused } from './page_tools.mjs';
 import { phoneCodeEntry, phoneFlight } from './phone.mjs';
@@ -260,6 +261,7 @@ try {
       await phoneCodeEntry(browser, url, 'Pixel 5', check);
       await deadEnds(browser, url, pageDir, check);
       await offline(browser, pageDir, check);
+      await colourAid(browser, url, check);
     })(),
   ]);
   await phoneFlight(browser, url, 'Pixel 5 landscape', join(outDir, 'phone_landscape.png'), check);
