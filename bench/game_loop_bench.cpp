@@ -3,7 +3,8 @@
 // run flies the attempt from a snapshot taken where the game loop begins to its outcome, through
 // the game's own trampoline; copying the snapshot back is not timed. Beside it, the least work a
 // pass must do, as a yardstick: the 24 rim reads and the erase and redraw of a radius-10 bubble
-// on a bare framebuffer, without any service of the PC.
+// on a bare framebuffer, without any service of the PC. Each flight also counts the allocations
+// its passes make.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/counting_allocator.h"
 #include "frame/pc/ellipse_outline.h"
 #include "frame/pc/files.h"
 #include "frame/pc/transfer.h"
@@ -55,13 +57,18 @@ void flyTheAttempt(benchmark::State& state, int level) {
   auto p = std::make_unique<Program>(*start);
   const RunStop toTheOutcome = RunStop::attempt();
   int64_t passes = 0;
+  uint64_t allocated = 0;
   for (auto _ : state) {
+    const uint64_t before = allocationsSoFar();
     passes += runKliv(*p, Entry::NextPass, toTheOutcome).passes;
+    allocated += allocationsSoFar() - before;
     state.PauseTiming();
     *p = *start;  // the attempt is over: fly it again
     state.ResumeTiming();
   }
   state.counters["passes/s"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);
+  // Allocations of the flights, the end of each attempt included, shared out over their passes.
+  state.counters["allocs/pass"] = passes > 0 ? static_cast<double>(allocated) / static_cast<double>(passes) : 0.0;
   benchmark::DoNotOptimize(p->state.bubbleX);
 }
 

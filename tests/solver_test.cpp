@@ -257,6 +257,32 @@ TEST(SolverRun, SolvesLikeAPersonAndTheRecordingReplaysToTheExit) {
   }
 }
 
+// The effort as the search line gives it: nodes, passes, and those flown again from checkpoints.
+std::string searchEffort(const std::string& out) {
+  std::smatch m;
+  if (!std::regex_search(out, m, std::regex("search: ([0-9]+ nodes expanded, [0-9]+ passes simulated), .*\\(and ([0-9]+) passes "
+                                            "flown again from checkpoints\\)")))
+    return "";
+  return m[1].str() + "; " + m[2].str() + " flown again";
+}
+
+// Nodes between checkpoints are flown again, on whichever thread takes them: the thread count
+// may change neither what is found nor how much it took.
+TEST(SolverRun, EveryThreadCountSearchesAlike) {
+  const TempFile alone("alike-1.LOG"), shared("alike-3.LOG");
+  const std::string level = "--hints " + fixtureSource(1) + " 1 -o ";
+  const ToolRun one = runTool(solveCommand("-j 1 " + level + alone.path()));
+  const ToolRun three = runTool(solveCommand("-j 3 " + level + shared.path()));
+  ASSERT_EQ(one.status, 0) << one.out;
+  ASSERT_EQ(three.status, 0) << three.out;
+  const std::string effort = searchEffort(one.out);
+  ASSERT_FALSE(effort.empty()) << one.out;
+  EXPECT_EQ(effort.find("; 0 flown again"), std::string::npos) << "no node lay below a checkpoint: " << effort;
+  EXPECT_EQ(searchEffort(three.out), effort) << three.out;
+  EXPECT_EQ(bytesIn(shared.path()), bytesIn(alone.path()));
+  EXPECT_EQ(stillReaching(three.out), stillReaching(one.out));
+}
+
 TEST(SolverRun, TheViaPointShowsTheDetourTheSearchAloneDoesNotFind) {
   const TempFile out("detour.LOG");
   const std::string budget = "-j 4 --budget 2500 1 -o " + out.path();

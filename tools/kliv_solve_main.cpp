@@ -134,7 +134,7 @@ int solve(kliv::Program& p, const Job& job) {
   std::ostringstream effort;
   effort << "  search: " << found.effort.expanded << " nodes expanded, " << found.effort.passesSimulated
          << " passes simulated, " << time << " s with " << job.threads << " thread" << (job.threads == 1 ? "" : "s")
-         << "\n";
+         << " (and " << found.effort.passesReflown << " passes flown again from checkpoints)\n";
   if (found.candidates.empty() && found.outOfMemory) {
     std::cerr << "kliv-solve: level " << job.level << ": the search reached the memory limit of "
               << memorySizeText(job.search.maxMemory) << " before a solution (--max-memory SIZE; " << found.goalsPassed

@@ -83,6 +83,66 @@ const EndAngles& endAngles(float start, float end) {
   return last;
 }
 
+// A kept shape prepared for drawing: the memo's shape and its pixels (the arc's members for an
+// arc) as byte offsets from the centre in a screen of one row width, -dy * width + dx, so that a
+// bubble inside the viewport is drawn with one add a pixel. The shapes of the last passes are
+// found here by their radii and angles without asking the memo; an entry is valid while the
+// memo keeps what it points to.
+struct Prepared {
+  uint64_t generation = ~uint64_t{0};
+  uint32_t rx = 0, ry = 0, start = 0, end = 0;
+  bool arc = false;
+  int width = 0;
+  Shape shape;
+  std::vector<int32_t> sprite;
+};
+
+struct PreparedShape {
+  Shape shape;
+  const std::vector<int32_t>* sprite = nullptr;  // null for a shape the memo does not keep
+};
+
+PreparedShape prepared(float rx, float ry, const float* start, const float* end, int width) {
+  // Direct-mapped like the memo's own table in front of it. A wobbling bubble and its highlight
+  // cycle through some two thousand shapes: with 512 places a shipped level missed 10-17 % of
+  // its calls, with 4096 about 1 %.
+  constexpr std::size_t kPrepared = 4096;
+  thread_local std::vector<Prepared> table(kPrepared);
+  const bool arc = start != nullptr;
+  const uint32_t bx = std::bit_cast<uint32_t>(rx), by = std::bit_cast<uint32_t>(ry);
+  const uint32_t bs = arc ? std::bit_cast<uint32_t>(*start) : 0, be = arc ? std::bit_cast<uint32_t>(*end) : 0;
+  // The radii's bits differ mostly in the middle of the mantissa: the high bits of a product mix
+  // them all in.
+  const uint64_t h = ((static_cast<uint64_t>(bx) << 32 | by) * 0x9E3779B97F4A7C15ULL) ^
+                     ((static_cast<uint64_t>(bs) << 32 | be) + arc) * 0xBF58476D1CE4E5B9ULL;
+  Prepared& p = table[static_cast<std::size_t>(h >> 32) & (kPrepared - 1)];
+  if (p.generation == memoGeneration() && p.rx == bx && p.ry == by && p.start == bs && p.end == be &&
+      p.arc == arc && p.width == width)
+    return {p.shape, &p.sprite};
+  const Shape shape = arc ? memoShape(rx, ry, *start, *end) : memoShape(rx, ry);
+  if (!shape.kept) return {shape, nullptr};
+  p.generation = memoGeneration();
+  p.rx = bx, p.ry = by, p.start = bs, p.end = be, p.arc = arc, p.width = width;
+  p.shape = shape;
+  p.sprite.clear();
+  const std::vector<Offset>& all = *shape.outline;
+  const auto offsetOf = [width](const Offset& o) { return -o.dy * width + o.dx; };
+  if (arc) {
+    p.sprite.reserve(shape.arc->size());
+    for (const uint32_t i : *shape.arc) p.sprite.push_back(offsetOf(all[i]));
+  } else {
+    p.sprite.reserve(all.size());
+    for (const Offset& o : all) p.sprite.push_back(offsetOf(o));
+  }
+  return {p.shape, &p.sprite};
+}
+
+// Plots a sprite at a centre whose shape lies inside the viewport on rows of cells without text.
+void plotSprite(const detail::Plotter& plot, const std::vector<int32_t>& sprite, int x0, int y0, uint8_t c) {
+  uint8_t* centre = plot.byteAt(x0, y0);
+  for (const int32_t o : sprite) centre[o] = c;
+}
+
 }  // namespace
 
 int circle(Video& v, float cx, float cy, float r, float colour, std::optional<ArcRange> arc,
@@ -110,9 +170,14 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
     if (noOutline) return 0;
     if (large) return largeOutline(v, x0, y0, rx, ry, c, nullptr, {}, {});
     int written = 0;
-    const std::vector<Offset>& all = *memoShape(rx, ry).outline;
+    const PreparedShape prep = prepared(rx, ry, nullptr, nullptr, plot.width());
+    const std::vector<Offset>& all = *prep.shape.outline;
     if (wholeInside && !plot.textBetween(y0 - reachY, y0 + reachY)) {
-      for (const Offset& p : all) plot.pixelOnly(x0 + p.dx, y0 - p.dy, c);
+      if (prep.sprite) {
+        plotSprite(plot, *prep.sprite, x0, y0, c);
+      } else {
+        for (const Offset& p : all) plot.pixelOnly(x0 + p.dx, y0 - p.dy, c);
+      }
       return static_cast<int>(all.size());
     }
     if (wholeInside) {
@@ -147,10 +212,15 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
     const ArcTest arcTest(rx, ry, start, end);
     written += largeOutline(v, x0, y0, rx, ry, c, &arcTest, first, last);
   } else if (!noOutline) {
-    const Shape shape = memoShape(rx, ry, start, end);
+    const PreparedShape prep = prepared(rx, ry, &start, &end, plot.width());
+    const Shape& shape = prep.shape;
     const std::vector<Offset>& all = *shape.outline;
     if (wholeInside && !plot.textBetween(y0 - reachY, y0 + reachY)) {
-      for (const uint32_t i : *shape.arc) plot.pixelOnly(x0 + all[i].dx, y0 - all[i].dy, c);
+      if (prep.sprite) {
+        plotSprite(plot, *prep.sprite, x0, y0, c);
+      } else {
+        for (const uint32_t i : *shape.arc) plot.pixelOnly(x0 + all[i].dx, y0 - all[i].dy, c);
+      }
       written += static_cast<int>(shape.arc->size());
     } else if (wholeInside) {
       for (const uint32_t i : *shape.arc) plot.unchecked(x0 + all[i].dx, y0 - all[i].dy, c);

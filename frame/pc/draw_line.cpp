@@ -57,18 +57,22 @@ int segment(Video& v, int x1, int y1, int x2, int y2, uint8_t c) {
     int error = static_cast<int>(num);
     const int carry = static_cast<int>(den), rise = static_cast<int>(2 * minor);
     const int steps = static_cast<int>(last - first + 1);
-    if (xMajor) {
+    const auto walk = [&](auto put) {
       for (int i = 0; i < steps; ++i, a += sMajor) {
-        plot.unchecked(a, b, c);
+        if (xMajor) {
+          put(a, b);
+        } else {
+          put(b, a);
+        }
         error += rise;
         if (error >= carry) error -= carry, b += sMinor;
       }
+    };
+    // On rows of cells without text (the direction indicator's) there is no shadow to forget.
+    if (!plot.textBetween(std::min(y1, y2), std::max(y1, y2))) {
+      walk([&](int x, int y) { plot.pixelOnly(x, y, c); });
     } else {
-      for (int i = 0; i < steps; ++i, a += sMajor) {
-        plot.unchecked(b, a, c);
-        error += rise;
-        if (error >= carry) error -= carry, b += sMinor;
-      }
+      walk([&](int x, int y) { plot.unchecked(x, y, c); });
     }
     return steps;
   }

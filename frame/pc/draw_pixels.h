@@ -61,6 +61,11 @@ class Plotter {
   void pixelOnly(int x, int y, uint8_t c) const {
     pixels_[static_cast<std::size_t>(static_cast<unsigned>(y)) * width_ + static_cast<unsigned>(x)] = c;
   }
+  // The byte of a pixel inside the viewport, for writes by offsets from it (a shape's sprite).
+  uint8_t* byteAt(int x, int y) const {
+    return pixels_ + static_cast<std::size_t>(static_cast<unsigned>(y)) * width_ + static_cast<unsigned>(x);
+  }
+  int width() const { return width_; }
   bool inside(int x1, int y1, int x2, int y2) const { return vp_.contains(x1, y1) && vp_.contains(x2, y2); }
   // Whether any cell row that pixel rows y1..y2 (inside the viewport) touch may hold text.
   bool textBetween(int y1, int y2) const {

@@ -242,6 +242,7 @@ struct Memo {
   std::unordered_map<ShapeKey, OutlineEntry, ShapeKeyHash> outlines;
   std::unordered_map<ShapeKey, std::vector<uint32_t>, ShapeKeyHash> arcs;
   std::size_t keptPixels = 0;
+  uint64_t generation = 0;
   std::optional<OutlineEntry> scratchOutline;
   std::vector<uint32_t> scratchArc;
   // A direct-mapped table in front of the maps: the shapes of one pass hit it, and so do the
@@ -268,6 +269,7 @@ struct Memo {
     arcs.clear();
     recent.fill({});
     keptPixels = 0;
+    ++generation;
   }
   // The outline entry, or nullptr with the outline in scratchOutline when it is not kept.
   const OutlineEntry* outline(double rx, double ry) {
@@ -442,6 +444,8 @@ const std::vector<Offset> kNoOutline;
 const std::vector<uint32_t> kNoArc;
 }  // namespace
 
+uint64_t memoGeneration() { return memo().generation; }
+
 Shape memoShape(double rx, double ry) {
   if (!walkedWhole(rx, ry)) return {&kNoOutline, nullptr, nullptr};
   Memo& m = memo();
@@ -450,7 +454,7 @@ Shape memoShape(double rx, double ry) {
   Memo::Recent& recent = m.recentFor(key);
   if (recent.used && recent.key == key && !recent.shape.arc) return recent.shape;
   const OutlineEntry* e = m.outline(rx, ry);
-  const Shape shape{&m.pointsOf(e), nullptr, e};
+  const Shape shape{&m.pointsOf(e), nullptr, e, e != nullptr};
   if (e) recent = {true, key, shape};
   return shape;
 }
@@ -465,7 +469,7 @@ Shape memoShape(double rx, double ry, float start, float end) {
   const OutlineEntry* e = m.outline(rx, ry);
   const std::vector<Offset>& all = m.pointsOf(e);
   if (auto it = m.arcs.find(key); it != m.arcs.end()) {
-    const Shape shape{&all, &it->second, e};
+    const Shape shape{&all, &it->second, e, e != nullptr};
     if (e) recent = {true, key, shape};
     return shape;
   }
@@ -474,7 +478,7 @@ Shape memoShape(double rx, double ry, float start, float end) {
     m.scratchArc = std::move(fresh);
     return {&all, &m.scratchArc, e};
   }
-  const Shape shape{&all, &m.arcs.emplace(key, std::move(fresh)).first->second, e};
+  const Shape shape{&all, &m.arcs.emplace(key, std::move(fresh)).first->second, e, true};
   recent = {true, key, shape};
   return shape;
 }

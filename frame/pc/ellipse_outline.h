@@ -68,10 +68,15 @@ struct Shape {
   const std::vector<Offset>* outline = nullptr;
   const std::vector<uint32_t>* arc = nullptr;
   const OutlineEntry* entry = nullptr;  // null for a shape too large to be remembered
+  // The outline and the arc are both kept: then all of this stays valid beyond the next call,
+  // as long as memoGeneration() stays the same.
+  bool kept = false;
 };
 Shape memoShape(double rx, double ry);
 Shape memoShape(double rx, double ry, float start, float end);
 // nearestOnOutline(*shape.outline, exact), from a table where the shape has one.
 Offset nearestOnShape(const Shape& shape, Offset exact);
+// Counts the times this thread's memo dropped what it kept (it does so only in memoShape).
+uint64_t memoGeneration();
 
 }  // namespace kliv::draw

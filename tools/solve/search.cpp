@@ -35,6 +35,10 @@ constexpr long long kMoreNodes = 400;
 constexpr int kExpansionsAround = 24;
 constexpr float kAroundPixels = 8;
 constexpr float kExitReach = 12;  // pixels from the exit point to the rim that completes, about
+// Only every few holds down a flight keeps a snapshot; a node between them is flown again from
+// the nearest one above it. The snapshots are most of a search's memory, the flights again a
+// small part of its passes.
+constexpr int kCheckpointEvery = 8;
 
 // The order of the search, in pixels of way: the way left counts fully, a pass a little (the
 // search runs ahead rather than looking for the shortest flight), and it keeps off deadly
@@ -72,9 +76,10 @@ struct Node {
   int code = kReleaseCode;
   int hold = 0;     // passes of code after the parent
   int passes = 0;   // from the start of the attempt
+  int depth = 0;    // holds from the start
   Standing at;
   float score = 0;
-  int snapshot = -1;
+  int snapshot = -1;  // kept only at every kCheckpointEvery-th depth
 };
 
 struct Child {
@@ -87,6 +92,7 @@ struct Expansion {
   std::vector<Child> children;
   int finishCode = 0, finishPass = 0;  // finishPass > 0: the exit reached in that pass of the hold
   long long passes = 0;
+  long long reflown = 0;  // passes flown again from a checkpoint above the node's parent
 };
 
 uint64_t mix(uint64_t h, uint64_t v) {
@@ -206,10 +212,11 @@ class Search {
         if (++expandedAround_[coarseKey(nodes_[id].at)] <= kExpansionsAround) batch.push_back(id);
       }
       std::vector<Expansion> done(batch.size());
-      pool_.run(batch.size(), [&](std::size_t i, int thread) { done[i] = expand(batch[i], thread); });
+      expand(batch, done);
       result.effort.expanded += static_cast<long long>(batch.size());
       for (std::size_t i = 0; i < batch.size(); ++i) {
         result.effort.passesSimulated += done[i].passes;
+        result.effort.passesReflown += done[i].reflown;
         if (done[i].finishPass == 0) continue;
         if (result.candidates.empty()) firstFoundAt = result.effort.expanded;
         result.candidates.push_back({recordingTo(batch[i], done[i].finishCode, done[i].finishPass),
@@ -282,48 +289,95 @@ class Search {
     return stepPass(p);
   }
 
-  Expansion expand(int id, int thread) const {
-    Expansion e;
-    Program& w = *work_[thread];
-    const Node& n = nodes_[id];
-    if (n.parent < 0) {
+  // The node's state into w: from the nearest checkpoint above it (or the start), its holds
+  // flown again down to the node's own.
+  void reach(int id, Program& w, Expansion& e) const {
+    std::vector<int> down;  // the nodes to fly, the node itself first
+    int from = id;
+    for (; from != 0 && (from == id || nodes_[from].snapshot < 0); from = nodes_[from].parent) down.push_back(from);
+    if (from == 0) {
       w = *root_;
     } else {
-      snapshots_[nodes_[n.parent].snapshot]->restore(w, *root_);
+      snapshots_[nodes_[from].snapshot]->restore(w, *root_);
+      // A snapshot keeps no recording: it is the start's and the holds down to the checkpoint.
+      std::vector<Hold> above;
+      for (int i = from; i != 0; i = nodes_[i].parent) above.push_back({nodes_[i].code, nodes_[i].hold});
+      std::vector<uint8_t>& recording = w.pc.files.at(2).data;
+      recording = root_->pc.files.at(2).data;
+      for (auto h = above.rbegin(); h != above.rend(); ++h) recording.insert(recording.end(), h->passes, recordingByte(h->code));
+    }
+    for (auto m = down.rbegin(); m != down.rend(); ++m) {
+      const Node& n = nodes_[*m];
       for (int i = 0; i < n.hold; ++i)
         if (flyPass(w, n.code)) fail("a search node flew differently the second time");
-      e.passes += n.hold;
+      (*m == id ? e.passes : e.reflown) += n.hold;
     }
-    e.snapshot = std::make_unique<Snapshot>(w, *root_);
-    Program& t = *trial_[thread];
-    for (int code : codes_) {
-      t = w;
-      std::size_t goal = n.at.goal;
-      const int* nextHold = std::begin(kHoldLengths);
-      for (int pass = 1; pass <= kLongestHold; ++pass) {
-        const std::optional<AttemptOutcome> end = flyPass(t, code);
-        ++e.passes;
-        if (end) {
-          // The exit ends the level whatever sub-goals are left: they only show the way.
-          if (*end == AttemptOutcome::Completed && (e.finishPass == 0 || pass < e.finishPass)) {
-            e.finishCode = code;
-            e.finishPass = pass;
-          }
-          break;
-        }
-        goal = goalAfter(t.state.bubbleX, t.state.bubbleY, goal);
-        if (pass == *nextHold) {
-          e.children.push_back({code, pass, standing(t, goal)});
-          ++nextHold;
-        }
-      }
-    }
+  }
+
+  // A snapshot without the recording, which the path to the node gives again.
+  std::unique_ptr<Snapshot> checkpoint(Program& w) const {
+    std::vector<uint8_t> recording;
+    std::swap(recording, w.pc.files.at(2).data);
+    auto s = std::make_unique<Snapshot>(w, *root_);
+    std::swap(recording, w.pc.files.at(2).data);
+    return s;
+  }
+
+  // The node at id in w, ready to try the codes from: its checkpoint made where it keeps one.
+  Expansion prepare(int id, Program& w) const {
+    Expansion e;
+    reach(id, w, e);
+    if (nodes_[id].depth % kCheckpointEvery == 0 && nodes_[id].depth > 0) e.snapshot = checkpoint(w);
     return e;
   }
 
+  // Holds code from w (the node at id) on the copy t: its children, its passes, the exit.
+  void tryCode(int id, const Program& w, int code, Program& t, Expansion& e) const {
+    t = w;
+    holdCode(id, code, t, e);
+  }
+
+  // Holds code on t, which is the node at id until then.
+  void holdCode(int id, int code, Program& t, Expansion& e) const {
+    std::size_t goal = nodes_[id].at.goal;
+    const int* nextHold = std::begin(kHoldLengths);
+    for (int pass = 1; pass <= kLongestHold; ++pass) {
+      const std::optional<AttemptOutcome> end = flyPass(t, code);
+      ++e.passes;
+      if (end) {
+        // The exit ends the level whatever sub-goals are left: they only show the way.
+        if (*end == AttemptOutcome::Completed && (e.finishPass == 0 || pass < e.finishPass)) {
+          e.finishCode = code;
+          e.finishPass = pass;
+        }
+        break;
+      }
+      goal = goalAfter(t.state.bubbleX, t.state.bubbleY, goal);
+      if (pass == *nextHold) {
+        e.children.push_back({code, pass, standing(t, goal)});
+        ++nextHold;
+      }
+    }
+  }
+
+  // Each node to one thread, prepared and its codes tried in turn on that thread's copies.
+  // (Sharing a node's codes out among threads was slower: every copy of the node then crosses
+  // from the cache of the core that prepared it.)
+  void expand(const std::vector<int>& batch, std::vector<Expansion>& done) {
+    pool_.run(batch.size(), [&](std::size_t i, int thread) {
+      Program& w = *work_[thread];
+      done[i] = prepare(batch[i], w);
+      // The last code flies on w itself: the next node starts it afresh.
+      for (std::size_t c = 0; c + 1 < codes_.size(); ++c) tryCode(batch[i], w, codes_[c], *trial_[thread], done[i]);
+      holdCode(batch[i], codes_.back(), w, done[i]);
+    });
+  }
+
   void keep(int id, Expansion& e) {
-    nodes_[id].snapshot = static_cast<int>(snapshots_.size());
-    snapshots_.push_back(std::move(e.snapshot));
+    if (e.snapshot) {
+      nodes_[id].snapshot = static_cast<int>(snapshots_.size());
+      snapshots_.push_back(std::move(e.snapshot));
+    }
     for (const Child& c : e.children) {
       if (!seen_.insert(c.at.key).second) continue;
       Node n;
@@ -331,6 +385,7 @@ class Search {
       n.code = c.code;
       n.hold = c.hold;
       n.passes = nodes_[id].passes + c.hold;
+      n.depth = nodes_[id].depth + 1;
       n.at = c.at;
       n.score = score(n);
       const int child = static_cast<int>(nodes_.size());
@@ -374,7 +429,7 @@ class Search {
   std::unique_ptr<Program> root_;
   std::unique_ptr<FieldMaps> maps_;
   std::vector<int> codes_;
-  std::vector<std::unique_ptr<Program>> work_, trial_;
+  std::vector<std::unique_ptr<Program>> work_, trial_;  // a thread's own
   std::vector<Node> nodes_;
   std::vector<std::unique_ptr<Snapshot>> snapshots_;
   std::unordered_set<uint64_t> seen_;
@@ -403,6 +458,7 @@ SearchResult searchLevel(const Program& p, int level, const std::vector<SubGoal>
     ++all.styles;
     all.effort.expanded += r.effort.expanded;
     all.effort.passesSimulated += r.effort.passesSimulated;
+    all.effort.passesReflown += r.effort.passesReflown;
     if (!nearestKnown || r.goalsPassed > all.goalsPassed ||
         (r.goalsPassed == all.goalsPassed && r.nearest < all.nearest)) {
       all.goalsPassed = r.goalsPassed;

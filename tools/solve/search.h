@@ -23,6 +23,7 @@ struct SearchSettings {
 struct SearchEffort {
   long long expanded = 0;
   long long passesSimulated = 0;
+  long long passesReflown = 0;  // besides those: flown again from a checkpoint to a node
 };
 
 // A person's recording that reaches the exit, and the passes of its attempt (the one reaching
