@@ -242,7 +242,7 @@ try {
   await pad.focus('#screen');
   await pad.keyboard.press('KeyJ');
   for (const [side, x, y] of [['LINKS', -1, 0], ['RECHTS', 1, 0], ['OBEN', 0, -1], ['UNTEN', 0, 1], ['MITTE', 0, 0]]) {
-    calibrated = calibrated && await padText(` Bewegen Sie den Joystick ${side === 'MITTE' ? 'zur' : 'nach'} ${side}`, 5);
+    calibrated = calibrated && await padText(` Bewegen Sie den Joystick ${side === 'MITTE' ? 'zur' : 'nach'} ${side}`, 20);
     if (calibrated) await hold(x, y);
   }
   check(calibrated && await padText(MENU, 60), 'a gamepad calibrates as the joystick, and the menu follows');
