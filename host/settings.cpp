@@ -365,21 +365,29 @@ void applySettingsFile(HostOptions& options, std::ostream& err) {
   });
 }
 
+namespace {
+
+// The settings file's text as it stands, or the defaults where there is none yet; nothing (with
+// a line on err) when it cannot be read, so that a change never overwrites what it did not see.
+std::optional<std::string> currentSettingsText(const fs::path& file, const std::string& prefix, std::ostream& err) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return defaultSettingsText();
+  const FileRead read = readRegularFile(file, kLargestSettingsFile);
+  if (!read.ok()) {
+    err << prefix << file.string() << ": " << read.error << "\n";
+    return std::nullopt;
+  }
+  return std::string(read.bytes.begin(), read.bytes.end());
+}
+
+}  // namespace
+
 bool rememberSettings(const fs::path& file, const Settings& s, const std::vector<std::string>& keys,
                       const std::string& programName, std::ostream& err) {
   const std::string prefix = prefixOf(programName);
-  std::string text;
-  std::error_code ec;
-  if (fs::exists(file, ec)) {
-    const FileRead read = readRegularFile(file, kLargestSettingsFile);
-    if (!read.ok()) {
-      err << prefix << file.string() << ": " << read.error << "\n";
-      return false;
-    }
-    text.assign(read.bytes.begin(), read.bytes.end());
-  } else {
-    text = defaultSettingsText();
-  }
+  const std::optional<std::string> read = currentSettingsText(file, prefix, err);
+  if (!read) return false;
+  const std::string& text = *read;
   std::string updated = text;
   for (const std::string& name : keys)
     if (const Key* k = findKey(name)) updated = withSetting(updated, k->name, k->write(s));
@@ -390,18 +398,9 @@ bool rememberWindowSize(const fs::path& file, int width, int height, const std::
                         std::ostream& err) {
   const std::string prefix = prefixOf(programName);
   if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) return false;
-  std::string text;
-  std::error_code ec;
-  if (fs::exists(file, ec)) {
-    const FileRead read = readRegularFile(file, kLargestSettingsFile);
-    if (!read.ok()) {
-      err << prefix << file.string() << ": " << read.error << "\n";
-      return false;
-    }
-    text.assign(read.bytes.begin(), read.bytes.end());
-  } else {
-    text = defaultSettingsText();
-  }
+  const std::optional<std::string> read = currentSettingsText(file, prefix, err);
+  if (!read) return false;
+  const std::string& text = *read;
   const std::string updated = withSetting(text, "window", std::to_string(width) + "x" + std::to_string(height));
   return updated == text || writeFile(file, updated, prefix, err);
 }

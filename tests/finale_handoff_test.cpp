@@ -22,6 +22,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The last level was just completed: its picture is on the screen behind a black palette, as
+// the finale finds it.
+void lastLevelCompleted(Program& p) {
+  p.entries = &klivEntries();
+  GameState& g = p.state;
+  g.delayCount = 3000;
+  readLevelCodeFile(p);
+  g.currentLevel = g.lastLevel;
+  p.pc.setMode(DisplayMode::High640x480);
+  loadLevel(p);
+  g.currentLevel = g.lastLevel + 1;
+  for (int i = 0; i <= 16; ++i) p.pc.setPaletteEntry(static_cast<float>(i), 0, 0, 0);
+}
+
 TEST(Finale, StartsPloppOnTheSameScriptAndReturnsToTheIntro) {
   const fs::path runDir = fs::path(KLIV_BINARY_DIR) / "test-runs" / "finale";
   fs::create_directories(runDir);
@@ -47,16 +61,7 @@ TEST(Finale, StartsPloppOnTheSameScriptAndReturnsToTheIntro) {
   options.programName = "kliv";
   std::unique_ptr<Host> host = makeHost(options, p->pc);
 
-  p->entries = &klivEntries();
-  // The last level was completed: its picture is on the screen behind a black palette.
-  GameState& g = p->state;
-  g.delayCount = 3000;
-  readLevelCodeFile(*p);
-  g.currentLevel = g.lastLevel;
-  p->pc.setMode(DisplayMode::High640x480);
-  loadLevel(*p);
-  g.currentLevel = g.lastLevel + 1;
-  for (int i = 0; i <= 16; ++i) p->pc.setPaletteEntry(static_cast<float>(i), 0, 0, 0);
+  lastLevelCompleted(*p);
 
   int status = -1;
   try {
@@ -102,15 +107,7 @@ FinaleRun runFinale(const std::string& name, bool mute, double speed) {
   options.exeDir = KLIV_BINARY_DIR;
   options.programName = "kliv";
   std::unique_ptr<Host> host = makeHost(options, p->pc);
-  p->entries = &klivEntries();
-  GameState& g = p->state;
-  g.delayCount = 3000;
-  readLevelCodeFile(*p);
-  g.currentLevel = g.lastLevel;
-  p->pc.setMode(DisplayMode::High640x480);
-  loadLevel(*p);
-  g.currentLevel = g.lastLevel + 1;
-  for (int i = 0; i <= 16; ++i) p->pc.setPaletteEntry(static_cast<float>(i), 0, 0, 0);
+  lastLevelCompleted(*p);
   FinaleRun run;
   try {
     finale(*p);

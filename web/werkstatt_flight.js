@@ -31,18 +31,7 @@ const KlivPage = (() => {
   }
   function playTone(inSeconds, seconds, frequency) {
     if (!audio || muted || audio.state !== 'running' || frequency <= 0 || seconds <= 0) return;
-    const start = audio.currentTime + Math.max(0, inSeconds), end = start + seconds, ramp = 0.002;
-    const oscillator = audio.createOscillator();
-    const gain = audio.createGain();
-    oscillator.type = 'square';
-    oscillator.frequency.value = frequency;
-    gain.gain.setValueAtTime(0, start);
-    gain.gain.linearRampToValueAtTime(amplitude, start + ramp);
-    gain.gain.setValueAtTime(amplitude, Math.max(start + ramp, end - ramp));
-    gain.gain.linearRampToValueAtTime(0, end);
-    oscillator.connect(gain).connect(audio.destination);
-    oscillator.start(start);
-    oscillator.stop(end + 0.01);
+    playSquareTone(audio, inSeconds, seconds, frequency, amplitude);
   }
   function setSound(on, volume) {
     muted = on;
