@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -371,6 +373,52 @@ TEST_F(Draw, ShapesForgetTextOnlyWhereTheyTouchItAfterPrintingAndScrolling) {
   ASSERT_EQ(text::shadowRow(w, 9).substr(0, 20), "ABCDEFGHIJKLMNOPQRST");
   draw::circle(w, 120, 135, 6, 1, std::nullopt, 1.0f);  // x 114..126 within row 9
   EXPECT_EQ(text::shadowRow(w, 9).substr(0, 20), "ABCDEFGHIJKLMN  QRST");
+}
+
+TEST_F(Draw, ShapesDrawnAgainForgetTextPrintedUnderThemSince) {
+  // The bubble's shapes and the direction indicator's line drawn on a row without text, then
+  // again, the same shapes at the same places, after text was printed in the cells they cross:
+  // the second drawing forgets that text like the first drawing of a shape would.
+  const auto drawAll = [&](uint8_t c) {
+    draw::circle(v, 40, 152, 10, c, std::nullopt, 0.95f);
+    draw::circle(v, 40, 152, 20.0f / 3, c, draw::ArcRange{1.7f, 3.1f}, 0.95f);
+    draw::line(v, 100, 150, 110, 155, c);
+  };
+  drawAll(1);
+  drawAll(0);
+  text::setCursor(v, 10, 1);
+  text::printText(v, "KLIVKLIVKLIVKLIVKLIV", false);
+  drawAll(1);
+  // Forgotten are exactly the cells that hold a pixel of the shapes now.
+  std::string expected = "KLIVKLIVKLIVKLIVKLIV";
+  for (int col = 0; col < 20; ++col)
+    for (int y = 144; y < 160; ++y)
+      for (int x = 8 * col; x < 8 * col + 8; ++x)
+        if (v.drawPixels()[y * v.width + x] == 1) expected[col] = ' ';
+  ASSERT_NE(expected, "KLIVKLIVKLIVKLIVKLIV");
+  EXPECT_EQ(text::shadowRow(v, 10).substr(0, 20), expected);
+}
+
+TEST(Rounding, SinglePrecisionRoundingAgreesWithTheDoubleOne) {
+  std::vector<float> values = {0.0f, -0.0f, 0.5f, -0.5f, 1.5f, -1.5f, 2.5f, -2.5f, 0.49999997f, -0.49999997f,
+                               4194303.5f, 4194304.0f, 4194305.0f, -4194303.5f, -4194304.0f, 8388607.5f,
+                               16777216.0f, 1e9f, -1e9f, 3e9f, -3e9f, 1e30f, -1e30f, INFINITY, -INFINITY, NAN};
+  for (int k = -5000; k <= 5000; ++k) {
+    const float half = static_cast<float>(k) + 0.5f;
+    values.insert(values.end(), {half, std::nextafter(half, -INFINITY), std::nextafter(half, INFINITY)});
+  }
+  for (float edge : {4194304.0f, -4194304.0f, 8388608.0f, -8388608.0f}) {
+    float f = edge;
+    for (int i = 0; i < 8; ++i) f = std::nextafter(f, 0.0f), values.push_back(f);
+    f = edge;
+    for (int i = 0; i < 8; ++i) f = std::nextafter(f, edge * 2), values.push_back(f);
+  }
+  uint32_t bits = 12345;  // every kind of float: random bit patterns
+  for (int i = 0; i < 200000; ++i) {
+    bits = bits * 1664525u + 1013904223u;
+    values.push_back(std::bit_cast<float>(bits));
+  }
+  for (const float f : values) ASSERT_EQ(roundFloatToInt(f), roundToInt(static_cast<double>(f))) << f;
 }
 
 TEST(Present, BorderRegisterChangesOnlyTheBorder) {

@@ -102,9 +102,4 @@ int pset(Video& v, float x, float y, float colour) {
   return detail::plot(v, coord(x), coord(y), detail::colour(colour));
 }
 
-float defaultAspect(const Video& v) {
-  // 4/3 of height over width: the pixels of the 640 x 350 mode are taller than wide.
-  return v.mode == DisplayMode::Paged640x350 ? 0.7292f : 1.0f;
-}
-
 }  // namespace kliv::draw

@@ -52,7 +52,7 @@ int paint(Video& v, float x, float y, float paintColour, std::optional<float> bo
 // Colour index 0..15, or -1 outside the graphics viewport. Inline: the collision scan reads
 // some two dozen pixels in every pass.
 inline int point(const Video& v, float x, float y) {
-  const int px = roundToInt(x), py = roundToInt(y);
+  const int px = roundFloatToInt(x), py = roundFloatToInt(y);
   if (!v.graphics() || !v.viewport.contains(px, py)) return -1;
   return v.drawPixels()[static_cast<std::size_t>(py) * v.width + px];
 }
@@ -62,7 +62,8 @@ enum class PutAction { Replace, Xor };
 Block getBlock(const Video& v, float x1, float y1, float x2, float y2);
 int putBlock(Video& v, float x, float y, const Block& block, PutAction action);
 
-// The default ellipse aspect of the current mode.
-float defaultAspect(const Video& v);
+// The default ellipse aspect of the current mode: 4/3 of height over width, since the pixels of
+// the 640 x 350 mode are taller than wide. Inline: every bubble drawn asks for it.
+inline float defaultAspect(const Video& v) { return v.mode == DisplayMode::Paged640x350 ? 0.7292f : 1.0f; }
 
 }  // namespace kliv::draw

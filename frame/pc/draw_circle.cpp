@@ -1,4 +1,5 @@
 // Ellipse outlines and arcs.
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -93,9 +94,53 @@ struct Prepared {
   uint32_t rx = 0, ry = 0, start = 0, end = 0;
   bool arc = false;
   int width = 0;
+  int reachX = 0, reachY = 0;  // round(rx), round(ry): how far the outline reaches
   Shape shape;
   std::vector<int32_t> sprite;
+  // An arc's end pixels for the exact end points met last, each end on its own: a moving
+  // bubble's exact ends fall on a handful of offsets, each of which would otherwise be looked
+  // up in the shape's table.
+  struct End {
+    uint32_t exact = kNoEnd;  // the exact end's offsets, 16 bits each
+    int16_t dx = 0, dy = 0;   // its pixel
+  };
+  static constexpr uint32_t kNoEnd = 0x80008000u;  // offsets of -32768, never asked for
+  std::array<std::array<End, 16>, 2> ends{};
+  Offset nearestEnd(int which, Offset exact) {
+    // The exact end lies within a pixel or two of the outline, well inside 16 bits.
+    if (exact.dx < -32767 || exact.dx > 32767 || exact.dy < -32767 || exact.dy > 32767)
+      return nearestOnShape(shape, exact);
+    const uint32_t key = static_cast<uint32_t>(static_cast<uint16_t>(exact.dx)) << 16 | static_cast<uint16_t>(exact.dy);
+    End& e = ends[static_cast<std::size_t>(which)][static_cast<unsigned>(exact.dx & 3) << 2 |
+                                                    static_cast<unsigned>(exact.dy & 3)];
+    if (e.exact != key) {
+      const Offset n = nearestOnShape(shape, exact);
+      e = {key, static_cast<int16_t>(n.dx), static_cast<int16_t>(n.dy)};
+    }
+    return Offset{e.dx, e.dy};
+  }
 };
+
+// The table in front of the memo and a shape's place in it.
+constexpr std::size_t kPrepared = 4096;
+std::vector<Prepared>& preparedTable() {
+  thread_local std::vector<Prepared> table(kPrepared);
+  return table;
+}
+
+Prepared& preparedSlot(uint32_t bx, uint32_t by, uint32_t bs, uint32_t be, bool arc) {
+  // The radii's bits differ mostly in the middle of the mantissa: the high bits of a product mix
+  // them all in.
+  const uint64_t h = ((static_cast<uint64_t>(bx) << 32 | by) * 0x9E3779B97F4A7C15ULL) ^
+                     ((static_cast<uint64_t>(bs) << 32 | be) + arc) * 0xBF58476D1CE4E5B9ULL;
+  return preparedTable()[static_cast<std::size_t>(h >> 32) & (kPrepared - 1)];
+}
+
+bool holds(const Prepared& p, uint64_t generation, uint32_t bx, uint32_t by, uint32_t bs, uint32_t be, bool arc,
+           int width) {
+  return p.generation == generation && p.rx == bx && p.ry == by && p.start == bs && p.end == be && p.arc == arc &&
+         p.width == width;
+}
 
 struct PreparedShape {
   Shape shape;
@@ -106,24 +151,18 @@ PreparedShape prepared(float rx, float ry, const float* start, const float* end,
   // Direct-mapped like the memo's own table in front of it. A wobbling bubble and its highlight
   // cycle through some two thousand shapes: with 512 places a shipped level missed 10-17 % of
   // its calls, with 4096 about 1 %.
-  constexpr std::size_t kPrepared = 4096;
-  thread_local std::vector<Prepared> table(kPrepared);
   const bool arc = start != nullptr;
   const uint32_t bx = std::bit_cast<uint32_t>(rx), by = std::bit_cast<uint32_t>(ry);
   const uint32_t bs = arc ? std::bit_cast<uint32_t>(*start) : 0, be = arc ? std::bit_cast<uint32_t>(*end) : 0;
-  // The radii's bits differ mostly in the middle of the mantissa: the high bits of a product mix
-  // them all in.
-  const uint64_t h = ((static_cast<uint64_t>(bx) << 32 | by) * 0x9E3779B97F4A7C15ULL) ^
-                     ((static_cast<uint64_t>(bs) << 32 | be) + arc) * 0xBF58476D1CE4E5B9ULL;
-  Prepared& p = table[static_cast<std::size_t>(h >> 32) & (kPrepared - 1)];
-  if (p.generation == memoGeneration() && p.rx == bx && p.ry == by && p.start == bs && p.end == be &&
-      p.arc == arc && p.width == width)
-    return {p.shape, &p.sprite};
+  Prepared& p = preparedSlot(bx, by, bs, be, arc);
+  if (holds(p, memoGeneration(), bx, by, bs, be, arc, width)) return {p.shape, &p.sprite};
   const Shape shape = arc ? memoShape(rx, ry, *start, *end) : memoShape(rx, ry);
   if (!shape.kept) return {shape, nullptr};
   p.generation = memoGeneration();
   p.rx = bx, p.ry = by, p.start = bs, p.end = be, p.arc = arc, p.width = width;
+  p.reachX = roundToInt(rx), p.reachY = roundToInt(ry);
   p.shape = shape;
+  p.ends = {};
   p.sprite.clear();
   const std::vector<Offset>& all = *shape.outline;
   const auto offsetOf = [width](const Offset& o) { return -o.dy * width + o.dx; };
@@ -143,6 +182,38 @@ void plotSprite(const detail::Plotter& plot, const std::vector<int32_t>& sprite,
   for (const int32_t o : sprite) centre[o] = c;
 }
 
+// The shapes of a bubble in flight: a kept shape met before, without radius lines, whose outline
+// lies in the viewport on cells without text. It is drawn from its sprite with no memo look-up,
+// no clipping and no shadow text to forget, giving the pixels and the count of the general path
+// below; nothing when the case does not hold.
+std::optional<int> preparedCircle(const detail::Plotter& plot, float cx, float cy, int x0, int y0, float rx,
+                                  float ry, uint8_t c, const std::optional<ArcRange>& arc) {
+  const bool isArc = arc.has_value();
+  const float start = isArc ? std::abs(arc->start) : 0, end = isArc ? std::abs(arc->end) : 0;
+  if (isArc && (arc->start < 0 || arc->end < 0 || start == end)) return std::nullopt;
+  const uint32_t bx = std::bit_cast<uint32_t>(rx), by = std::bit_cast<uint32_t>(ry);
+  const uint32_t bs = isArc ? std::bit_cast<uint32_t>(start) : 0, be = isArc ? std::bit_cast<uint32_t>(end) : 0;
+  Prepared& p = preparedSlot(bx, by, bs, be, isArc);
+  if (!holds(p, memoGeneration(), bx, by, bs, be, isArc, plot.width())) return std::nullopt;
+  const int x1 = x0 - p.reachX, y1 = y0 - p.reachY, x2 = x0 + p.reachX, y2 = y0 + p.reachY;
+  if (!plot.inside(x1, y1, x2, y2) || !plot.noTextIn(x1, y1, x2, y2)) return std::nullopt;
+  plotSprite(plot, p.sprite, x0, y0, c);
+  const int written = static_cast<int>(p.sprite.size());
+  if (!isArc) return written;
+  // The end pixels as the general path finds them: nearest to the exact ends, which are computed
+  // from the unrounded centre.
+  const EndAngles& ends = endAngles(start, end);
+  const auto exactEnd = [&](float cosT, float sinT) {
+    const int px = coord(cx + rx * cosT), py = coord(cy - ry * sinT);
+    return Offset{px - x0, y0 - py};
+  };
+  const Offset first = p.nearestEnd(0, exactEnd(ends.cosStart, ends.sinStart));
+  const Offset last = p.nearestEnd(1, exactEnd(ends.cosEnd, ends.sinEnd));
+  plot.pixelOnly(x0 + first.dx, y0 - first.dy, c);
+  plot.pixelOnly(x0 + last.dx, y0 - last.dy, c);
+  return written + 2;
+}
+
 }  // namespace
 
 int circle(Video& v, float cx, float cy, float r, float colour, std::optional<ArcRange> arc,
@@ -157,6 +228,7 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
   const float ry = a <= 1 ? radius * a : radius;
   const uint8_t c = detail::colour(colour);
   const detail::Plotter plot(v);
+  if (const std::optional<int> drawn = preparedCircle(plot, cx, cy, x0, y0, rx, ry, c, arc)) return *drawn;
   const auto plotOffset = [&](const Offset& p) { return plot(x0 + p.dx, y0 - p.dy, c); };
 
   // The outline reaches round(rx) and round(ry) from the centre: when that box lies in the

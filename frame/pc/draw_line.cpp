@@ -68,8 +68,8 @@ int segment(Video& v, int x1, int y1, int x2, int y2, uint8_t c) {
         if (error >= carry) error -= carry, b += sMinor;
       }
     };
-    // On rows of cells without text (the direction indicator's) there is no shadow to forget.
-    if (!plot.textBetween(std::min(y1, y2), std::max(y1, y2))) {
+    // On cells without text (the direction indicator's) there is no shadow to forget.
+    if (plot.noTextIn(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2))) {
       walk([&](int x, int y) { plot.pixelOnly(x, y, c); });
     } else {
       walk([&](int x, int y) { plot.unchecked(x, y, c); });

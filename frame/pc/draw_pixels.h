@@ -14,10 +14,10 @@ namespace kliv::draw::detail {
 // ellipse arithmetic inside 64 bits.
 constexpr int kCoordinateLimit = 1 << 28;
 
-inline int coord(float v) { return std::clamp(roundToInt(v), -kCoordinateLimit, kCoordinateLimit); }
+inline int coord(float v) { return std::clamp(roundFloatToInt(v), -kCoordinateLimit, kCoordinateLimit); }
 
 // A colour outside 0..15 keeps its low four bits, as the 16-colour planes would store it.
-inline uint8_t colour(float c) { return static_cast<uint8_t>(static_cast<unsigned>(roundToInt(c)) & 15u); }
+inline uint8_t colour(float c) { return static_cast<uint8_t>(static_cast<unsigned>(roundFloatToInt(c)) & 15u); }
 
 inline void forgetCell(Video& v, int x, int y) {
   // The two cell heights as constants: a division by a variable would dominate a pixel write.
@@ -54,8 +54,7 @@ class Plotter {
   void unchecked(int x, int y, uint8_t c) const {
     const auto ux = static_cast<unsigned>(x), uy = static_cast<unsigned>(y);
     pixels_[static_cast<std::size_t>(uy) * width_ + ux] = c;
-    const unsigned row = rowsOf16_ ? uy / 16 : uy / 14;
-    shadow_[static_cast<std::size_t>(row) * cols_ + ux / 8] = 0;
+    shadow_[static_cast<std::size_t>(cellRow(y)) * cols_ + ux / 8] = 0;
   }
   // For a pixel inside the viewport on a row of cells that holds no text.
   void pixelOnly(int x, int y, uint8_t c) const {
@@ -74,8 +73,28 @@ class Plotter {
     const uint32_t rows = ((2u << last) - 1) & ~((1u << first) - 1);
     return (rows & textRows_) != 0;
   }
+  // Whether no cell that the box x1..x2, y1..y2 (inside the viewport) touches holds shadow text,
+  // so that its pixels have nothing to forget. Looked at cell by cell only for a box of a few
+  // cells, such as a bubble's: a larger one on rows with text counts as holding some.
+  bool noTextIn(int x1, int y1, int x2, int y2) const {
+    if (!textBetween(y1, y2)) return true;
+    const unsigned firstRow = cellRow(y1), lastRow = cellRow(y2);
+    const unsigned firstCol = static_cast<unsigned>(x1) / 8, lastCol = static_cast<unsigned>(x2) / 8;
+    if ((lastRow - firstRow + 1) * (lastCol - firstCol + 1) > 16) return false;
+    for (unsigned r = firstRow; r <= lastRow; ++r) {
+      const uint8_t* cells = shadow_ + static_cast<std::size_t>(r) * cols_;
+      for (unsigned col = firstCol; col <= lastCol; ++col)
+        if (cells[col] != 0) return false;
+    }
+    return true;
+  }
 
  private:
+  unsigned cellRow(int y) const {
+    const auto uy = static_cast<unsigned>(y);
+    return rowsOf16_ ? uy / 16 : uy / 14;
+  }
+
   uint8_t* pixels_;
   uint8_t* shadow_;
   int width_, cols_;

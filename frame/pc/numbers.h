@@ -21,6 +21,16 @@ inline int roundToInt(double v) {
   return static_cast<int>(r);
 }
 
+// roundToInt of a single-precision value, the same integer (the value converts to double
+// exactly) by the single-precision adder: below 2^22, adding and taking away 1.5 * 2^23 leaves
+// the nearest integer, halves to even. Coordinates are floats, and they are rounded at every
+// pixel a service reads or at every end of a shape it draws.
+inline int roundFloatToInt(float v) {
+  constexpr float kRoundingShift = 12582912.0f;
+  if (std::fabs(v) < 4194304.0f) return static_cast<int>((v + kRoundingShift) - kRoundingShift);
+  return roundToInt(static_cast<double>(v));
+}
+
 // Whole part toward zero, saturating like roundToInt.
 inline int truncToInt(double v) {
   if (std::isnan(v)) return 0;
