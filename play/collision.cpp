@@ -98,45 +98,49 @@ const std::vector<ScanRow>& scanRows(float radius) {
 
 ScanResult scanRim(Program& p) {
   GameState& g = p.state;
+  Pc::PointReads read(p.pc);
 restart:
   const float radius = bubble_look::kRadius * g.sizeFactor;
   for (const auto& [u, h] : scanRows(radius)) {
-    for (float sx = -1; sx <= 1; sx += 2) {
-      for (float sy = -1; sy <= 1; sy += 2) {
-        const int c = p.pc.point(g.bubbleX + (u + 1.0f) * sx, g.bubbleY + h * sy);
-        switch (colourClass(c)) {
-          case ColourClass::Free:
-            continue;
-          case ColourClass::Deadly:
-            if (g.collisionsOff == 0) return ScanResult::Burst;
-            // A bubble may not grow into an obstacle: it keeps the size it is drawn with.
-            if (g.sizeFactor != g.drawnSizeFactor) {
-              g.sizeFactor = g.drawnSizeFactor;
-              goto restart;
-            }
-            g.bubbleX = g.lastDrawnX;
-            g.bubbleY = g.lastDrawnY;
-            g.vx = 0;
-            g.vy = 0;
-            continue;
-          case ColourClass::Goal:
-            g.bubbleX = static_cast<float>(roundToInt(g.lastDrawnX));
-            g.bubbleY = static_cast<float>(roundToInt(g.lastDrawnY));
-            return ScanResult::Goal;
-          case ColourClass::FragileWall:
-            if (breaksFragileWall(g, sx, sy)) return ScanResult::Burst;
-            [[fallthrough]];
-          case ColourClass::Wall:
-            if (g.sizeFactor != g.drawnSizeFactor) {
-              g.sizeFactor = g.drawnSizeFactor;
-              goto restart;
-            }
-            g.bubbleX = g.lastDrawnX;
-            g.bubbleY = g.lastDrawnY;
-            g.contactColour = static_cast<float>(c);
-            wallResponse(p);
-            return ScanResult::Wall;
-        }
+    // The four samples of a row, x side by y side from -1 to 1: x + (u + 1) * -1 is x - (u + 1).
+    const float across = u + 1.0f;
+    for (int side = 0; side < 4; ++side) {
+      const float sx = side < 2 ? -1.0f : 1.0f, sy = side & 1 ? 1.0f : -1.0f;
+      const float x = side < 2 ? g.bubbleX - across : g.bubbleX + across;
+      const float y = side & 1 ? g.bubbleY + h : g.bubbleY - h;
+      const int c = read(x, y);
+      switch (colourClass(c)) {
+        case ColourClass::Free:
+          continue;
+        case ColourClass::Deadly:
+          if (g.collisionsOff == 0) return ScanResult::Burst;
+          // A bubble may not grow into an obstacle: it keeps the size it is drawn with.
+          if (g.sizeFactor != g.drawnSizeFactor) {
+            g.sizeFactor = g.drawnSizeFactor;
+            goto restart;
+          }
+          g.bubbleX = g.lastDrawnX;
+          g.bubbleY = g.lastDrawnY;
+          g.vx = 0;
+          g.vy = 0;
+          continue;
+        case ColourClass::Goal:
+          g.bubbleX = static_cast<float>(roundToInt(g.lastDrawnX));
+          g.bubbleY = static_cast<float>(roundToInt(g.lastDrawnY));
+          return ScanResult::Goal;
+        case ColourClass::FragileWall:
+          if (breaksFragileWall(g, sx, sy)) return ScanResult::Burst;
+          [[fallthrough]];
+        case ColourClass::Wall:
+          if (g.sizeFactor != g.drawnSizeFactor) {
+            g.sizeFactor = g.drawnSizeFactor;
+            goto restart;
+          }
+          g.bubbleX = g.lastDrawnX;
+          g.bubbleY = g.lastDrawnY;
+          g.contactColour = static_cast<float>(c);
+          wallResponse(p);
+          return ScanResult::Wall;
       }
     }
   }

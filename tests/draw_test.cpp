@@ -419,6 +419,14 @@ TEST(Rounding, SinglePrecisionRoundingAgreesWithTheDoubleOne) {
     values.push_back(std::bit_cast<float>(bits));
   }
   for (const float f : values) ASSERT_EQ(roundFloatToInt(f), roundToInt(static_cast<double>(f))) << f;
+  // The double rounding itself, halves to even and saturating, against the library's.
+  for (const double d : {0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 1073741823.5, -1073741824.5, 1073741824.5, 2147483646.5,
+                         2147483647.5, -2147483648.5, 1e300, -1e300, 0.49999999999999994, -0.49999999999999994}) {
+    const double n = std::nearbyint(d);
+    const int expected = n >= 2147483647.0 ? 2147483647 : n <= -2147483648.0 ? -2147483647 - 1 : static_cast<int>(n);
+    EXPECT_EQ(roundToInt(d), expected) << d;
+  }
+  EXPECT_EQ(roundToInt(std::nan("")), 0);
 }
 
 TEST(Present, BorderRegisterChangesOnlyTheBorder) {

@@ -16,6 +16,7 @@
 #include "frame/pc/gameport.h"
 #include "frame/pc/host.h"
 #include "frame/pc/keyboard.h"
+#include "frame/pc/numbers.h"
 #include "frame/pc/speaker.h"
 #include "frame/pc/video.h"
 
@@ -74,6 +75,37 @@ class Pc {
     spend(costs.pixelRead);
     return draw::point(video, x, y);
   }
+  // point() for reads in a row, with the drawing page and viewport looked up once and each read
+  // charged as point() charges it: the collision scan reads two dozen pixels in every pass. Only
+  // reads may happen while one is in use (no drawing, no mode or viewport change); a sync with
+  // the host between two reads looks them up again.
+  class PointReads {
+   public:
+    explicit PointReads(Pc& pc) : pc_(pc), cost_(pc.costs.pixelRead) { look(); }
+    int operator()(float x, float y) {
+      if (cost_ > 0) pc_.now += cost_;
+      if (pc_.now >= pc_.nextSync) {
+        pc_.syncWithHost();
+        look();
+      }
+      const int px = roundFloatToInt(x), py = roundFloatToInt(y);
+      if (!pixels_ || !viewport_.contains(px, py)) return -1;
+      return pixels_[static_cast<std::size_t>(py) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(px)];
+    }
+
+   private:
+    void look() {
+      const Video& v = pc_.video;
+      pixels_ = v.graphics() ? v.drawPixels() : nullptr;
+      width_ = v.width;
+      viewport_ = v.viewport;
+    }
+    Pc& pc_;
+    int64_t cost_;
+    const uint8_t* pixels_ = nullptr;
+    int width_ = 0;
+    Rect viewport_;
+  };
   Block getBlock(float x1, float y1, float x2, float y2);
   void putBlock(float x, float y, const Block& block, draw::PutAction action);
 
