@@ -193,8 +193,21 @@ std::optional<int> preparedCircle(const detail::Plotter& plot, float cx, float c
   if (isArc && (arc->start < 0 || arc->end < 0 || start == end)) return std::nullopt;
   const uint32_t bx = std::bit_cast<uint32_t>(rx), by = std::bit_cast<uint32_t>(ry);
   const uint32_t bs = isArc ? std::bit_cast<uint32_t>(start) : 0, be = isArc ? std::bit_cast<uint32_t>(end) : 0;
-  Prepared& p = preparedSlot(bx, by, bs, be, isArc);
-  if (!holds(p, memoGeneration(), bx, by, bs, be, isArc, plot.width())) return std::nullopt;
+  // A pass erases the two shapes the last pass drew: the four shapes used last are looked at
+  // first, while they are still in the cache, before the table's place of the shape.
+  thread_local std::array<Prepared*, 4> recent{};
+  thread_local unsigned next = 0;
+  const uint64_t generation = memoGeneration();
+  Prepared* found = nullptr;
+  for (Prepared* r : recent)
+    if (r && holds(*r, generation, bx, by, bs, be, isArc, plot.width())) found = r;
+  if (!found) {
+    Prepared& slot = preparedSlot(bx, by, bs, be, isArc);
+    if (!holds(slot, generation, bx, by, bs, be, isArc, plot.width())) return std::nullopt;
+    found = &slot;
+    recent[next++ & 3] = found;
+  }
+  Prepared& p = *found;
   const int x1 = x0 - p.reachX, y1 = y0 - p.reachY, x2 = x0 + p.reachX, y2 = y0 + p.reachY;
   if (!plot.inside(x1, y1, x2, y2) || !plot.noTextIn(x1, y1, x2, y2)) return std::nullopt;
   plotSprite(plot, p.sprite, x0, y0, c);

@@ -64,8 +64,12 @@ int segment(Video& v, int x1, int y1, int x2, int y2, uint8_t c) {
         } else {
           put(b, a);
         }
+        // Without a branch: whether the error carries changes from step to step of a slanted
+        // line, and a mispredicted jump costs more than the whole step.
         error += rise;
-        if (error >= carry) error -= carry, b += sMinor;
+        const int carries = -static_cast<int>(error >= carry);
+        error -= carry & carries;
+        b += sMinor & carries;
       }
     };
     // On cells without text (the direction indicator's) there is no shadow to forget.

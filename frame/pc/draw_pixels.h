@@ -68,7 +68,8 @@ class Plotter {
   bool inside(int x1, int y1, int x2, int y2) const { return vp_.contains(x1, y1) && vp_.contains(x2, y2); }
   // Whether any cell row that pixel rows y1..y2 (inside the viewport) touch may hold text.
   bool textBetween(int y1, int y2) const {
-    const int first = rowsOf16_ ? y1 / 16 : y1 / 14, last = rowsOf16_ ? y2 / 16 : y2 / 14;
+    if (textRows_ == 0) return false;
+    const unsigned first = cellRow(y1), last = cellRow(y2);
     if (last >= 31) return true;
     const uint32_t rows = ((2u << last) - 1) & ~((1u << first) - 1);
     return (rows & textRows_) != 0;
