@@ -1,5 +1,6 @@
 // Straight lines and rectangles.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
@@ -64,17 +65,23 @@ int segment(Video& v, int x1, int y1, int x2, int y2, uint8_t c) {
         } else {
           put(b, a);
         }
-        // Without a branch: whether the error carries changes from step to step of a slanted
-        // line, and a mispredicted jump costs more than the whole step.
         error += rise;
-        const int carries = -static_cast<int>(error >= carry);
-        error -= carry & carries;
-        b += sMinor & carries;
+        if (error >= carry) error -= carry, b += sMinor;
       }
     };
-    // On cells without text (the direction indicator's) there is no shadow to forget.
+    // On cells without text (the direction indicator's) there is no shadow to forget: the walk
+    // moves a pointer, a step along the major axis and a row or a column where the error carries.
     if (plot.noTextIn(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2))) {
-      walk([&](int x, int y) { plot.pixelOnly(x, y, c); });
+      uint8_t* at = xMajor ? plot.byteAt(a, b) : plot.byteAt(b, a);
+      const std::ptrdiff_t row = plot.width();
+      const std::ptrdiff_t alongMajor = xMajor ? sMajor : sMajor * row, alongMinor = xMajor ? sMinor * row : sMinor;
+      for (int i = 1;; ++i) {
+        *at = c;
+        if (i == steps) break;  // the pointer never leaves the page
+        at += alongMajor;
+        error += rise;
+        if (error >= carry) error -= carry, at += alongMinor;
+      }
     } else {
       walk([&](int x, int y) { plot.unchecked(x, y, c); });
     }
