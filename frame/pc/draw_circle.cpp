@@ -182,12 +182,29 @@ void plotSprite(const detail::Plotter& plot, const std::vector<int32_t>& sprite,
   for (const int32_t o : sprite) centre[o] = c;
 }
 
+// A drawing by preparedCircle as its call asked for it: the arguments' bits, the prepared shape
+// and where its pixels went. The bubble is erased with the very calls that drew it a pass
+// before, but in colour 0, so the same call again needs none of the arithmetic.
+struct LastCall {
+  uint32_t cx = 0, cy = 0, r = 0, aspect = 0, start = 0, end = 0;  // the arguments' bits
+  bool arc = false, known = false;
+  Prepared* shape = nullptr;
+  uint32_t bx = 0, by = 0, bs = 0, be = 0;  // the shape's key, to see that its place still holds it
+  int x0 = 0, y0 = 0;
+  Offset first{0, 0}, last{0, 0};
+};
+
+LastCall& lastCall(bool arc) {
+  thread_local std::array<LastCall, 2> calls{};
+  return calls[arc ? 1 : 0];
+}
+
 // The shapes of a bubble in flight: a kept shape met before, without radius lines, whose outline
 // lies in the viewport on cells without text. It is drawn from its sprite with no memo look-up,
 // no clipping and no shadow text to forget, giving the pixels and the count of the general path
 // below; nothing when the case does not hold.
 std::optional<int> preparedCircle(const detail::Plotter& plot, float cx, float cy, int x0, int y0, float rx,
-                                  float ry, uint8_t c, const std::optional<ArcRange>& arc) {
+                                  float ry, uint8_t c, const std::optional<ArcRange>& arc, LastCall& record) {
   const bool isArc = arc.has_value();
   const float start = isArc ? std::abs(arc->start) : 0, end = isArc ? std::abs(arc->end) : 0;
   if (isArc && (arc->start < 0 || arc->end < 0 || start == end)) return std::nullopt;
@@ -212,6 +229,10 @@ std::optional<int> preparedCircle(const detail::Plotter& plot, float cx, float c
   if (!plot.inside(x1, y1, x2, y2) || !plot.noTextIn(x1, y1, x2, y2)) return std::nullopt;
   plotSprite(plot, p.sprite, x0, y0, c);
   const int written = static_cast<int>(p.sprite.size());
+  record.shape = &p;
+  record.bx = bx, record.by = by, record.bs = bs, record.be = be;
+  record.x0 = x0, record.y0 = y0;
+  record.known = true;
   if (!isArc) return written;
   // The end pixels as the general path finds them: nearest to the exact ends, which are computed
   // from the unrounded centre.
@@ -224,6 +245,23 @@ std::optional<int> preparedCircle(const detail::Plotter& plot, float cx, float c
   const Offset last = p.nearestEnd(1, exactEnd(ends.cosEnd, ends.sinEnd));
   plot.pixelOnly(x0 + first.dx, y0 - first.dy, c);
   plot.pixelOnly(x0 + last.dx, y0 - last.dy, c);
+  record.first = first, record.last = last;
+  return written + 2;
+}
+
+// The call preparedCircle drew last of its kind, made again: drawn the same way if its shape is
+// still prepared and its box still lies in the viewport on cells without text.
+std::optional<int> repeatedCall(const detail::Plotter& plot, const LastCall& call, uint8_t c) {
+  Prepared& p = *call.shape;
+  if (!holds(p, memoGeneration(), call.bx, call.by, call.bs, call.be, call.arc, plot.width())) return std::nullopt;
+  const int x0 = call.x0, y0 = call.y0;
+  const int x1 = x0 - p.reachX, y1 = y0 - p.reachY, x2 = x0 + p.reachX, y2 = y0 + p.reachY;
+  if (!plot.inside(x1, y1, x2, y2) || !plot.noTextIn(x1, y1, x2, y2)) return std::nullopt;
+  plotSprite(plot, p.sprite, x0, y0, c);
+  const int written = static_cast<int>(p.sprite.size());
+  if (!call.arc) return written;
+  plot.pixelOnly(x0 + call.first.dx, y0 - call.first.dy, c);
+  plot.pixelOnly(x0 + call.last.dx, y0 - call.last.dy, c);
   return written + 2;
 }
 
@@ -234,14 +272,23 @@ int circle(Video& v, float cx, float cy, float r, float colour, std::optional<Ar
   v.lastX = cx;
   v.lastY = cy;
   if (!v.graphics()) return 0;
-  const int x0 = coord(cx), y0 = coord(cy);
-  const float radius = static_cast<float>(std::abs(coord(r)));
-  const float a = std::abs(aspect.value_or(defaultAspect(v)));
-  const float rx = a <= 1 ? radius : radius / a;
-  const float ry = a <= 1 ? radius * a : radius;
+  const float asked = aspect.value_or(defaultAspect(v));
   const uint8_t c = detail::colour(colour);
   const detail::Plotter plot(v);
-  if (const std::optional<int> drawn = preparedCircle(plot, cx, cy, x0, y0, rx, ry, c, arc)) return *drawn;
+  LastCall& previous = lastCall(arc.has_value());
+  const LastCall call{std::bit_cast<uint32_t>(cx), std::bit_cast<uint32_t>(cy), std::bit_cast<uint32_t>(r),
+                      std::bit_cast<uint32_t>(asked), arc ? std::bit_cast<uint32_t>(arc->start) : 0,
+                      arc ? std::bit_cast<uint32_t>(arc->end) : 0, arc.has_value()};
+  if (previous.known && previous.cx == call.cx && previous.cy == call.cy && previous.r == call.r &&
+      previous.aspect == call.aspect && previous.start == call.start && previous.end == call.end)
+    if (const std::optional<int> drawn = repeatedCall(plot, previous, c)) return *drawn;
+  const int x0 = coord(cx), y0 = coord(cy);
+  const float radius = static_cast<float>(std::abs(coord(r)));
+  const float a = std::abs(asked);
+  const float rx = a <= 1 ? radius : radius / a;
+  const float ry = a <= 1 ? radius * a : radius;
+  previous = call;
+  if (const std::optional<int> drawn = preparedCircle(plot, cx, cy, x0, y0, rx, ry, c, arc, previous)) return *drawn;
   const auto plotOffset = [&](const Offset& p) { return plot(x0 + p.dx, y0 - p.dy, c); };
 
   // The outline reaches round(rx) and round(ry) from the centre: when that box lies in the
