@@ -123,9 +123,15 @@ struct Prepared {
 
 // The table in front of the memo and a shape's place in it.
 constexpr std::size_t kPrepared = 4096;
-std::vector<Prepared>& preparedTable() {
-  thread_local std::vector<Prepared> table(kPrepared);
-  return table;
+Prepared* preparedTable() {
+  // The table's start in a plain pointer: a thread-local vector is reached through its guard at
+  // every call, the pointer directly.
+  thread_local Prepared* start = nullptr;
+  if (!start) [[unlikely]] {
+    thread_local std::vector<Prepared> table(kPrepared);
+    start = table.data();
+  }
+  return start;
 }
 
 Prepared& preparedSlot(uint32_t bx, uint32_t by, uint32_t bs, uint32_t be, bool arc) {

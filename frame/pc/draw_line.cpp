@@ -16,6 +16,51 @@ using detail::coord;
 namespace detail {
 
 int segment(Video& v, int x1, int y1, int x2, int y2, uint8_t c) {
+  const Plotter plot(v);
+  // A line between two points of the viewport stays inside it: no pixel needs its own test, its
+  // coordinates and steps fit an int, and its first step is its start, with no error carried
+  // yet (the general walk below gives the same pixels). Each step moves along the major axis,
+  // and along the minor one where the error term carries.
+  if (plot.inside(x1, y1, x1, y1) && plot.inside(x2, y2, x2, y2)) {
+    const int adx = std::abs(x2 - x1), ady = std::abs(y2 - y1);
+    const bool xMajor = adx >= ady;
+    const int major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    const int sMajor = (xMajor ? x2 >= x1 : y2 >= y1) ? 1 : -1;
+    const int sMinor = (xMajor ? y2 >= y1 : x2 >= x1) ? 1 : -1;
+    int a = xMajor ? x1 : y1, b = xMajor ? y1 : x1;
+    int error = major;
+    const int carry = 2 * std::max(major, 1), rise = 2 * minor;
+    const int steps = major + 1;
+    drawWork().pixelsVisited += static_cast<uint64_t>(steps);
+    const auto walk = [&](auto put) {
+      for (int i = 0; i < steps; ++i, a += sMajor) {
+        if (xMajor) {
+          put(a, b);
+        } else {
+          put(b, a);
+        }
+        error += rise;
+        if (error >= carry) error -= carry, b += sMinor;
+      }
+    };
+    // On cells without text (the direction indicator's) there is no shadow to forget: the walk
+    // moves a pointer, a step along the major axis and a row or a column where the error carries.
+    if (plot.noTextIn(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2))) {
+      uint8_t* at = xMajor ? plot.byteAt(a, b) : plot.byteAt(b, a);
+      const std::ptrdiff_t row = plot.width();
+      const std::ptrdiff_t alongMajor = xMajor ? sMajor : sMajor * row, alongMinor = xMajor ? sMinor * row : sMinor;
+      for (int i = 1;; ++i) {
+        *at = c;
+        if (i == steps) break;  // the pointer never leaves the page
+        at += alongMajor;
+        error += rise;
+        if (error >= carry) error -= carry, at += alongMinor;
+      }
+    } else {
+      walk([&](int x, int y) { plot.unchecked(x, y, c); });
+    }
+    return steps;
+  }
   const int64_t adx = std::llabs(static_cast<int64_t>(x2) - x1);
   const int64_t ady = std::llabs(static_cast<int64_t>(y2) - y1);
   const bool xMajor = adx >= ady;
@@ -48,45 +93,6 @@ int segment(Video& v, int x1, int y1, int x2, int y2, uint8_t c) {
     num %= den;
   }
   int written = 0;
-  const Plotter plot(v);
-  // A line between two points of the viewport stays inside it: no pixel needs its own test, and
-  // its coordinates and steps fit an int. Each step moves along the major axis, and along the
-  // minor one where the error term carries: the same pixels as the loop below.
-  if (plot.inside(x1, y1, x1, y1) && plot.inside(x2, y2, x2, y2)) {
-    int a = static_cast<int>(majorStart + sMajor * first);
-    int b = static_cast<int>(minorStart + sMinor * offset);
-    int error = static_cast<int>(num);
-    const int carry = static_cast<int>(den), rise = static_cast<int>(2 * minor);
-    const int steps = static_cast<int>(last - first + 1);
-    const auto walk = [&](auto put) {
-      for (int i = 0; i < steps; ++i, a += sMajor) {
-        if (xMajor) {
-          put(a, b);
-        } else {
-          put(b, a);
-        }
-        error += rise;
-        if (error >= carry) error -= carry, b += sMinor;
-      }
-    };
-    // On cells without text (the direction indicator's) there is no shadow to forget: the walk
-    // moves a pointer, a step along the major axis and a row or a column where the error carries.
-    if (plot.noTextIn(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2))) {
-      uint8_t* at = xMajor ? plot.byteAt(a, b) : plot.byteAt(b, a);
-      const std::ptrdiff_t row = plot.width();
-      const std::ptrdiff_t alongMajor = xMajor ? sMajor : sMajor * row, alongMinor = xMajor ? sMinor * row : sMinor;
-      for (int i = 1;; ++i) {
-        *at = c;
-        if (i == steps) break;  // the pointer never leaves the page
-        at += alongMajor;
-        error += rise;
-        if (error >= carry) error -= carry, at += alongMinor;
-      }
-    } else {
-      walk([&](int x, int y) { plot.unchecked(x, y, c); });
-    }
-    return steps;
-  }
   for (int64_t i = first; i <= last; ++i) {
     const int a = static_cast<int>(majorStart + sMajor * i);
     const int b = static_cast<int>(minorStart + sMinor * offset);
