@@ -67,6 +67,7 @@
     rawExports = exports;
     return instrument(exports);
   };
-  // For the page's test: which invokes go the direct way.
-  Module['directInvokes'] = replaced;
+  // For the page's test: which invokes go the direct way, and whether they found the unwrapped
+  // stackSave (after the first of them ran).
+  Module['directInvokes'] = () => ({ replaced, stackSaveUnwrapped: !!rawStackSave && rawStackSave !== stackSave });
 })();
