@@ -1,13 +1,14 @@
-// Appended to the module's generated script (--post-js): calls that C++ may throw out of go
-// through an invoke_* import, a JavaScript function that catches the exception for the caller.
-// The generated ones reach the callee through the module's exported dynCall_* and take the stack
-// pointer through its exported stackSave, and with Asyncify every export is wrapped to keep its
-// stack of calls into the module: three crossings and two wrappers per call. A game-loop pass
-// makes about a dozen of them. These take the callee from the function table and the stack
-// pointer from the unwrapped export, and otherwise do what the generated ones do: the same
-// catch, stack restore and flag for the caller. They never start a call into the module from
-// outside, which is all the wrappers' stack is for: the export that started the running call
-// stays the one Asyncify rewinds from.
+// Appended to the module's generated script (--post-js). A call that may throw, made where its
+// caller has a destructor to run or a catch, goes through an invoke_* import: a JavaScript
+// function that catches the exception for the caller. Emscripten 3.1.6 generates them to reach
+// the callee through the module's exported dynCall_* and the stack pointer through its exported
+// stackSave, and with Asyncify every export is wrapped to keep its stack of calls into the
+// module: three crossings and two wrappers a call, about a dozen calls a game-loop pass. These
+// take the callee from the function table and the stack pointer from the unwrapped export, and
+// otherwise do what the generated ones do: the same catch, stack restore and flag for the
+// caller. They never start a call into the module from outside, which is all the wrappers'
+// stack is for: the export that started the running call stays the one Asyncify rewinds from.
+// The page's test checks that they are in place.
 (function () {
   // Only invokes whose arguments and result are plain numbers: i64 ones pass their halves through
   // helpers of their own and stay as generated.
