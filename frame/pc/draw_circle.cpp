@@ -95,8 +95,9 @@ struct Prepared {
   bool arc = false;
   int width = 0;
   int reachX = 0, reachY = 0;  // round(rx), round(ry): how far the outline reaches
-  Shape shape;
+  // What a drawing of the shape needs first, in the entry's first cache line.
   std::vector<int32_t> sprite;
+  Shape shape;
   // An arc's end pixels for the exact end points met last, each end on its own: a moving
   // bubble's exact ends fall on a handful of offsets, each of which would otherwise be looked
   // up in the shape's table.
