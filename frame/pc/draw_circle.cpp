@@ -106,14 +106,14 @@ struct Prepared {
     int16_t dx = 0, dy = 0;   // its pixel
   };
   static constexpr uint32_t kNoEnd = 0x80008000u;  // offsets of -32768, never asked for
-  std::array<std::array<End, 16>, 2> ends{};
+  std::array<std::array<End, 4>, 2> ends{};
   Offset nearestEnd(int which, Offset exact) {
     // The exact end lies within a pixel or two of the outline, well inside 16 bits.
     if (exact.dx < -32767 || exact.dx > 32767 || exact.dy < -32767 || exact.dy > 32767)
       return nearestOnShape(shape, exact);
     const uint32_t key = static_cast<uint32_t>(static_cast<uint16_t>(exact.dx)) << 16 | static_cast<uint16_t>(exact.dy);
-    End& e = ends[static_cast<std::size_t>(which)][static_cast<unsigned>(exact.dx & 3) << 2 |
-                                                    static_cast<unsigned>(exact.dy & 3)];
+    End& e = ends[static_cast<std::size_t>(which)][static_cast<unsigned>(exact.dx & 1) << 1 |
+                                                    static_cast<unsigned>(exact.dy & 1)];
     if (e.exact != key) {
       const Offset n = nearestOnShape(shape, exact);
       e = {key, static_cast<int16_t>(n.dx), static_cast<int16_t>(n.dy)};
