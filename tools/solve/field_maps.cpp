@@ -50,7 +50,7 @@ std::vector<float> distanceTo(const std::vector<bool>& source, int w, int h) {
 
 }  // namespace
 
-FieldMaps::FieldMaps(const Program& p, const std::vector<SubGoal>& goals, const WayCosts& moving) {
+FieldMaps::FieldMaps(const Program& p, const std::vector<SubGoal>& goals, const WayCosts& moving, WorkerPool& pool) {
   const Video& v = p.pc.video;
   width_ = v.width;
   height_ = v.height;
@@ -70,7 +70,8 @@ FieldMaps::FieldMaps(const Program& p, const std::vector<SubGoal>& goals, const 
   cellsX_ = (width_ + kCell - 1) / kCell;
   cellsY_ = (height_ + kCell - 1) / kCell;
   const float radius = 10 * p.state.sizeFactor;
-  for (const SubGoal& g : goals) wayTo_.push_back(measureWays(g, radius));
+  wayTo_.resize(goals.size());
+  pool.run(goals.size(), [&](std::size_t i, int) { wayTo_[i] = measureWays(goals[i], radius); });
   // From each goal on: the shortest way from anywhere inside it to the next, and so on.
   beyond_.assign(goals.size(), 0);
   for (std::size_t i = goals.size() - 1; i-- > 0;) {

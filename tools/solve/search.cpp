@@ -115,24 +115,54 @@ struct RimClasses {
 };
 const RimClasses kRimClasses;
 
+// 625 to the powers a row of samples can need, modulo 2^64.
+constexpr int kMostQuads = 64;
+struct QuadPowers {
+  std::array<uint64_t, kMostQuads> of{};
+  QuadPowers() {
+    of[0] = 1;
+    for (int k = 1; k < kMostQuads; ++k) of[k] = of[k - 1] * 625;
+  }
+};
+const QuadPowers kQuadPowers;
+
 // A row's look: its samples' classes as the digits of a number in base 5, modulo 2^64. Taken
-// four digits at a time (one digit of base 625), so that the multiplications of a row need not
-// wait for one another; the number is the same.
+// four digits at a time (one digit of base 625), each multiplied by its own power of 625 and
+// summed in four parts, so that no multiplication waits for another; the number is the same as
+// the digits' Horner sum.
+uint64_t rowLook(const uint8_t* line, int width) {
+  const auto digit = [&](int x) { return static_cast<uint64_t>(kRimClasses.of[line[x]]); };
+  const auto quad = [&](int x) {
+    return ((digit(x) * 5 + digit(x + kLookStep)) * 5 + digit(x + 2 * kLookStep)) * 5 + digit(x + 3 * kLookStep);
+  };
+  constexpr int kQuadWidth = 4 * kLookStep;
+  constexpr int kFirst = kLookStep / 2;
+  // The quads whose last sample is inside the row; the samples after them are single digits.
+  const int last = kFirst + 3 * kLookStep;
+  const int quads = width > last ? (width - last + kQuadWidth - 1) / kQuadWidth : 0;
+  int x = kFirst;
+  uint64_t row = 0;
+  if (quads <= kMostQuads) {
+    const uint64_t* power = kQuadPowers.of.data();
+    uint64_t part[4] = {0, 0, 0, 0};
+    int k = 0;
+    for (; k + 4 <= quads; k += 4, x += 4 * kQuadWidth)
+      for (int j = 0; j < 4; ++j) part[j] += quad(x + j * kQuadWidth) * power[quads - 1 - k - j];
+    for (; k < quads; ++k, x += kQuadWidth) part[0] += quad(x) * power[quads - 1 - k];
+    row = part[0] + part[1] + part[2] + part[3];
+  } else {
+    for (int k = 0; k < quads; ++k, x += kQuadWidth) row = row * 625 + quad(x);
+  }
+  for (; x < width; x += kLookStep) row = row * 5 + digit(x);
+  return row;
+}
+
 uint64_t playfieldLook(const Video& v) {
   const uint8_t* pixels = v.drawPixels();
   uint64_t h = 0;
   const int bottom = std::min(v.height, kPlayfieldBottom);
-  for (int y = kLookStep / 2; y < bottom; y += kLookStep) {
-    const uint8_t* line = pixels + static_cast<std::size_t>(y) * v.width;
-    const auto digit = [&](int x) { return static_cast<uint64_t>(kRimClasses.of[line[x]]); };
-    uint64_t row = 0;
-    int x = kLookStep / 2;
-    for (; x + 3 * kLookStep < v.width; x += 4 * kLookStep)
-      row = row * 625 + ((digit(x) * 5 + digit(x + kLookStep)) * 5 + digit(x + 2 * kLookStep)) * 5 +
-            digit(x + 3 * kLookStep);
-    for (; x < v.width; x += kLookStep) row = row * 5 + digit(x);
-    h = mix(h, row);
-  }
+  for (int y = kLookStep / 2; y < bottom; y += kLookStep)
+    h = mix(h, rowLook(pixels + static_cast<std::size_t>(y) * v.width, v.width));
   return h;
 }
 
@@ -182,7 +212,7 @@ class Search {
     startAttempt(*root_, level);
     // The exit completes the level when the rim touches its disc.
     goals_.push_back({root_->state.exitX, root_->state.exitY, 10 * root_->state.sizeFactor + kExitReach});
-    maps_ = std::make_unique<FieldMaps>(*root_, goals_, style.moving);
+    maps_ = std::make_unique<FieldMaps>(*root_, goals_, style.moving, pool);
     for (int code : kHeldCodes)
       if (code != kBrakeCode || root_->state.brakeStrength != 0) codes_.push_back(code);
     for (int t = 0; t < pool.threads(); ++t) {
@@ -314,6 +344,14 @@ class Search {
     }
   }
 
+  // The passes reach flies for node id.
+  int passesToReach(int id) const {
+    int passes = 0;
+    for (int from = id; from != 0 && (from == id || nodes_[from].snapshot < 0); from = nodes_[from].parent)
+      passes += nodes_[from].hold;
+    return passes;
+  }
+
   // A snapshot without the recording, which the path to the node gives again.
   std::unique_ptr<Snapshot> checkpoint(Program& w) const {
     std::vector<uint8_t> recording;
@@ -364,7 +402,13 @@ class Search {
   // (Sharing a node's codes out among threads was slower: every copy of the node then crosses
   // from the cache of the core that prepared it.)
   void expand(const std::vector<int>& batch, std::vector<Expansion>& done) {
-    pool_.run(batch.size(), [&](std::size_t i, int thread) {
+    // The nodes that must be flown again furthest go first, so that the threads end together;
+    // each result keeps its node's place in the batch.
+    std::vector<std::pair<int, std::size_t>> order;
+    for (std::size_t i = 0; i < batch.size(); ++i) order.push_back({-passesToReach(batch[i]), i});
+    std::sort(order.begin(), order.end());
+    pool_.run(batch.size(), [&](std::size_t k, int thread) {
+      const std::size_t i = order[k].second;
       Program& w = *work_[thread];
       done[i] = prepare(batch[i], w);
       // The last code flies on w itself: the next node starts it afresh.
