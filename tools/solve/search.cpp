@@ -5,16 +5,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <queue>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "frame/pc/transfer.h"
 #include "play/colour_class.h"
 #include "tools/play/replay_run.h"
 #include "tools/solve/field_maps.h"
+#include "tools/solve/key_set.h"
 #include "tools/solve/memory_limit.h"
 #include "tools/solve/snapshot.h"
 
@@ -71,20 +72,30 @@ struct Standing {
   uint64_t key = 0;      // the discretised state: flights alike in it are not both searched
 };
 
-struct Node {
-  int parent = -1;
-  int code = kReleaseCode;
-  int hold = 0;     // passes of code after the parent
-  int passes = 0;   // from the start of the attempt
-  int depth = 0;    // holds from the start
-  Standing at;
-  float score = 0;
-  int snapshot = -1;  // kept only at every kCheckpointEvery-th depth
+// What a node keeps of its standing once it is in the search: where, how fast, the next goal.
+// A search holds several nodes for each it expands, so they are kept small.
+struct Place {
+  float x = 0, y = 0, vx = 0, vy = 0;
+  uint32_t goal = 0;
 };
 
+Place placeOf(const Standing& s) { return {s.x, s.y, s.vx, s.vy, static_cast<uint32_t>(s.goal)}; }
+
+struct Node {
+  int parent = -1;
+  int passes = 0;     // from the start of the attempt
+  int depth = 0;      // holds from the start
+  int snapshot = -1;  // kept only at every kCheckpointEvery-th depth
+  int16_t code = kReleaseCode;
+  int16_t hold = 0;  // passes of code after the parent
+  Place at;
+};
+
+// Scored where it was flown, so that the one-thread bookkeeping between batches stays short.
 struct Child {
   int code, hold;
   Standing at;
+  float way, score;  // the way left to the exit; the search's order
 };
 
 struct Expansion {
@@ -224,12 +235,13 @@ class Search {
   bool specialRuns() const { return root_->state.specialNumber > 0; }
 
   SearchResult run(const Program& prepared, int level) {
+    const Standing start = standing(*root_, 0);
     Node root;
-    root.at = standing(*root_, 0);
-    root.score = score(root);
+    root.at = placeOf(start);
+    bestWay_ = maps_->wayLeft(start.goal, start.x, start.y);
     nodes_.push_back(root);
-    seen_.insert(root.at.key);
-    open_.push({root.score, 0});
+    seen_.insert(start.key);
+    open_.push({score(start, bestWay_, root.passes), 0});
     best_ = 0;
     SearchResult result;
     long long firstFoundAt = 0;
@@ -298,19 +310,17 @@ class Search {
 
   // Where and how fast, coarsely: a place where the playfield keeps changing (gaps sliding,
   // rings pulsing) would otherwise be searched at every moment the bubble could wait there.
-  static uint64_t coarseKey(const Standing& s) {
+  static uint64_t coarseKey(const Place& s) {
     uint64_t k = mix(s.goal, static_cast<uint64_t>(bucket(s.x, kAroundPixels)) & 0xffff);
     k = mix(k, static_cast<uint64_t>(bucket(s.y, kAroundPixels)) & 0xffff);
     k = mix(k, static_cast<uint64_t>(bucket(s.vx + 0.5f, 1)) & 0xffff);
     return mix(k, static_cast<uint64_t>(bucket(s.vy + 0.5f, 1)) & 0xffff);
   }
 
-  float score(const Node& n) const {
-    const Standing& s = n.at;
-    const float way = maps_->wayLeft(s.goal, s.x, s.y);
+  float score(const Standing& s, float way, int passes) const {
     const float shortBy = std::max(0.0f, kSafeClearance - s.clearance);
     const float over = std::max(0.0f, std::hypot(s.vx, s.vy) - style_.easySpeed);
-    return way + style_.passCost * static_cast<float>(n.passes) + style_.dangerWeight * shortBy * shortBy +
+    return way + style_.passCost * static_cast<float>(passes) + style_.dangerWeight * shortBy * shortBy +
            style_.speedWeight * over * over;
   }
 
@@ -392,7 +402,9 @@ class Search {
       }
       goal = goalAfter(t.state.bubbleX, t.state.bubbleY, goal);
       if (pass == *nextHold) {
-        e.children.push_back({code, pass, standing(t, goal)});
+        const Standing at = standing(t, goal);
+        const float way = maps_->wayLeft(at.goal, at.x, at.y);
+        e.children.push_back({code, pass, at, way, score(at, way, nodes_[id].passes + pass)});
         ++nextHold;
       }
     }
@@ -423,22 +435,22 @@ class Search {
       snapshots_.push_back(std::move(e.snapshot));
     }
     for (const Child& c : e.children) {
-      if (!seen_.insert(c.at.key).second) continue;
+      if (!seen_.insert(c.at.key)) continue;
       Node n;
       n.parent = id;
-      n.code = c.code;
-      n.hold = c.hold;
+      n.code = static_cast<int16_t>(c.code);
+      n.hold = static_cast<int16_t>(c.hold);
       n.passes = nodes_[id].passes + c.hold;
       n.depth = nodes_[id].depth + 1;
-      n.at = c.at;
-      n.score = score(n);
+      n.at = placeOf(c.at);
       const int child = static_cast<int>(nodes_.size());
       nodes_.push_back(n);
-      open_.push({n.score, child});
+      open_.push({c.score, child});
       const Node& b = nodes_[best_];
-      if (n.at.goal > b.at.goal ||
-          (n.at.goal == b.at.goal && maps_->wayLeft(n.at.goal, n.at.x, n.at.y) < maps_->wayLeft(b.at.goal, b.at.x, b.at.y)))
+      if (n.at.goal > b.at.goal || (n.at.goal == b.at.goal && c.way < bestWay_)) {
         best_ = child;
+        bestWay_ = c.way;
+      }
     }
   }
 
@@ -474,13 +486,14 @@ class Search {
   std::unique_ptr<FieldMaps> maps_;
   std::vector<int> codes_;
   std::vector<std::unique_ptr<Program>> work_, trial_;  // a thread's own
-  std::vector<Node> nodes_;
+  std::deque<Node> nodes_;  // grows without a moment of two copies
   std::vector<std::unique_ptr<Snapshot>> snapshots_;
-  std::unordered_set<uint64_t> seen_;
+  KeySet seen_;
   std::unordered_map<uint64_t, int> expandedAround_;
   using Open = std::pair<float, int>;
   std::priority_queue<Open, std::vector<Open>, std::greater<>> open_;
   int best_ = 0;
+  float bestWay_ = 0;  // its way left to the exit
 };
 
 }  // namespace
