@@ -204,12 +204,31 @@ const ClearanceDirections kDirections;
 
 float deadlyClearance(const Video& v, float cx, float cy, float radius) {
   const uint8_t* pixels = v.drawPixels();
+  constexpr auto kDeadly = static_cast<uint8_t>(ColourClass::Deadly);
+  // Where every ring lies well inside the screen, no sample needs its bounds checked and each
+  // coordinate is positive: there rounding half away from zero is the floor of it plus a half,
+  // exact in double for any float.
+  const float reach = radius + kSafeClearance + 2;
+  if (cx - reach >= 0 && cy - reach >= 0 && cx + reach <= static_cast<float>(v.width - 1) &&
+      cy + reach <= static_cast<float>(v.height - 1)) {
+    for (float d = 1; d < kSafeClearance; d += 2) {
+      const float ring = radius + d;
+      bool deadly = false;
+      for (int i = 0; i < kClearanceSamples; ++i) {
+        const int x = static_cast<int>(static_cast<double>(cx + ring * kDirections.cos[i]) + 0.5);
+        const int y = static_cast<int>(static_cast<double>(cy + ring * kDirections.sin[i]) + 0.5);
+        deadly |= kRimClasses.of[pixels[y * v.width + x]] == kDeadly;
+      }
+      if (deadly) return d - 1;
+    }
+    return kSafeClearance;
+  }
   for (float d = 1; d < kSafeClearance; d += 2) {
     for (int i = 0; i < kClearanceSamples; ++i) {
       const int x = static_cast<int>(roundHalfAway(cx + (radius + d) * kDirections.cos[i]));
       const int y = static_cast<int>(roundHalfAway(cy + (radius + d) * kDirections.sin[i]));
       if (x < 0 || y < 0 || x >= v.width || y >= v.height) return d - 1;
-      if (kRimClasses.of[pixels[y * v.width + x]] == static_cast<uint8_t>(ColourClass::Deadly)) return d - 1;
+      if (kRimClasses.of[pixels[y * v.width + x]] == kDeadly) return d - 1;
     }
   }
   return kSafeClearance;
