@@ -245,10 +245,12 @@ class Search {
     maps_ = std::make_unique<FieldMaps>(*root_, goals_, style.moving, pool);
     for (int code : kHeldCodes)
       if (code != kBrakeCode || root_->state.brakeStrength != 0) codes_.push_back(code);
-    for (int t = 0; t < pool.threads(); ++t) {
-      work_.push_back(std::make_unique<Program>(*root_));
-      trial_.push_back(std::make_unique<Program>(*root_));
-    }
+    // The threads' own copies made side by side: a copy is most of a millisecond.
+    work_.resize(static_cast<std::size_t>(pool.threads()));
+    trial_.resize(work_.size());
+    pool.run(2 * work_.size(), [&](std::size_t i, int) {
+      (i % 2 == 0 ? work_ : trial_)[i / 2] = std::make_unique<Program>(*root_);
+    });
   }
 
   bool specialRuns() const { return root_->state.specialNumber > 0; }
