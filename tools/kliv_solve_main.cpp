@@ -131,7 +131,7 @@ int solve(kliv::Program& p, const Job& job) {
   const SearchResult found = searchLevel(p, job.level, job.goals, job.search, pool);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   char time[32];
-  std::snprintf(time, sizeof time, "%.1f", seconds);
+  std::snprintf(time, sizeof time, "%.2f", seconds);
   std::ostringstream effort;
   effort << "  search: " << found.effort.expanded << " nodes expanded, " << found.effort.passesSimulated
          << " passes simulated, " << time << " s with " << job.threads << " thread" << (job.threads == 1 ? "" : "s")

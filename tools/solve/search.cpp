@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <queue>
@@ -168,12 +169,36 @@ uint64_t rowLook(const uint8_t* line, int width) {
   return row;
 }
 
-uint64_t playfieldLook(const Video& v) {
-  const uint8_t* pixels = v.drawPixels();
-  uint64_t h = 0;
+// The rows' looks of the screen a node's codes all start from. A code's flight changes few rows,
+// and a row found the same as there (one wide comparison) has the same look.
+struct LookBase {
+  const uint8_t* pixels = nullptr;
+  int width = 0, height = 0;
+  std::vector<uint64_t> rows;
+};
+
+void lookRows(const Video& v, LookBase& base) {
+  base.pixels = v.drawPixels();
+  base.width = v.width;
+  base.height = v.height;
+  base.rows.clear();
   const int bottom = std::min(v.height, kPlayfieldBottom);
   for (int y = kLookStep / 2; y < bottom; y += kLookStep)
-    h = mix(h, rowLook(pixels + static_cast<std::size_t>(y) * v.width, v.width));
+    base.rows.push_back(rowLook(base.pixels + static_cast<std::size_t>(y) * v.width, v.width));
+}
+
+// base: the looks of a screen v may share rows with, or nullptr.
+uint64_t playfieldLook(const Video& v, const LookBase* base) {
+  const uint8_t* pixels = v.drawPixels();
+  if (base && (base->width != v.width || base->height != v.height)) base = nullptr;
+  uint64_t h = 0;
+  const int bottom = std::min(v.height, kPlayfieldBottom);
+  std::size_t row = 0;
+  for (int y = kLookStep / 2; y < bottom; y += kLookStep, ++row) {
+    const std::size_t at = static_cast<std::size_t>(y) * v.width;
+    const bool same = base && std::memcmp(pixels + at, base->pixels + at, static_cast<std::size_t>(v.width)) == 0;
+    h = mix(h, same ? base->rows[row] : rowLook(pixels + at, v.width));
+  }
   return h;
 }
 
@@ -247,6 +272,7 @@ class Search {
       if (code != kBrakeCode || root_->state.brakeStrength != 0) codes_.push_back(code);
     // The threads' own copies made side by side: a copy is most of a millisecond.
     work_.resize(static_cast<std::size_t>(pool.threads()));
+    looks_.resize(work_.size());
     trial_.resize(work_.size());
     pool.run(2 * work_.size(), [&](std::size_t i, int) {
       (i % 2 == 0 ? work_ : trial_)[i / 2] = std::make_unique<Program>(*root_);
@@ -310,7 +336,7 @@ class Search {
     return goal;
   }
 
-  Standing standing(const Program& p, std::size_t goal) const {
+  Standing standing(const Program& p, std::size_t goal, const LookBase* base = nullptr) const {
     const GameState& g = p.state;
     Standing s{g.bubbleX, g.bubbleY, g.vx, g.vy, 10 * g.drawnSizeFactor, 0, goalAfter(g.bubbleX, g.bubbleY, goal), 0};
     s.clearance = deadlyClearance(p.pc.video, s.x, s.y, s.radius);
@@ -325,7 +351,7 @@ class Search {
     for (int16_t f : g.flagTable) k = mix(k, static_cast<uint16_t>(f));
     for (float v : g.positionTable) k = mix(k, static_cast<uint64_t>(std::lround(v)));
     for (float v : g.directionTable) k = mix(k, static_cast<uint64_t>(std::lround(v * 16)));
-    s.key = mix(k, playfieldLook(p.pc.video));
+    s.key = mix(k, playfieldLook(p.pc.video, base));
     return s;
   }
 
@@ -401,13 +427,14 @@ class Search {
   }
 
   // Holds code from w (the node at id) on the copy t: its children, its passes, the exit.
-  void tryCode(int id, const Program& w, int code, Program& t, Expansion& e) const {
+  void tryCode(int id, const Program& w, int code, Program& t, Expansion& e, const LookBase& base) const {
     t = w;
-    holdCode(id, code, t, e);
+    holdCode(id, code, t, e, &base);
   }
 
-  // Holds code on t, which is the node at id until then.
-  void holdCode(int id, int code, Program& t, Expansion& e) const {
+  // Holds code on t, which is the node at id until then (base: the looks of its screen there,
+  // where they stay unchanged while t flies).
+  void holdCode(int id, int code, Program& t, Expansion& e, const LookBase* base) const {
     std::size_t goal = nodes_[id].at.goal;
     const int* nextHold = std::begin(kHoldLengths);
     for (int pass = 1; pass <= kLongestHold; ++pass) {
@@ -423,7 +450,7 @@ class Search {
       }
       goal = goalAfter(t.state.bubbleX, t.state.bubbleY, goal);
       if (pass == *nextHold) {
-        const Standing at = standing(t, goal);
+        const Standing at = standing(t, goal, base);
         const float way = maps_->wayLeft(at.goal, at.x, at.y);
         e.children.push_back({code, pass, at, way, score(at, way, nodes_[id].passes + pass)});
         ++nextHold;
@@ -444,9 +471,12 @@ class Search {
       const std::size_t i = order[k].second;
       Program& w = *work_[thread];
       done[i] = prepare(batch[i], w);
-      // The last code flies on w itself: the next node starts it afresh.
-      for (std::size_t c = 0; c + 1 < codes_.size(); ++c) tryCode(batch[i], w, codes_[c], *trial_[thread], done[i]);
-      holdCode(batch[i], codes_.back(), w, done[i]);
+      LookBase& base = looks_[thread];
+      lookRows(w.pc.video, base);
+      // The last code flies on w itself (its screen is then no base): the next node starts it afresh.
+      for (std::size_t c = 0; c + 1 < codes_.size(); ++c)
+        tryCode(batch[i], w, codes_[c], *trial_[thread], done[i], base);
+      holdCode(batch[i], codes_.back(), w, done[i], nullptr);
     });
   }
 
@@ -507,6 +537,7 @@ class Search {
   std::unique_ptr<FieldMaps> maps_;
   std::vector<int> codes_;
   std::vector<std::unique_ptr<Program>> work_, trial_;  // a thread's own
+  std::vector<LookBase> looks_;                          // a thread's own
   std::deque<Node> nodes_;  // grows without a moment of two copies
   std::vector<std::unique_ptr<Snapshot>> snapshots_;
   KeySet seen_;
