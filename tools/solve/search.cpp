@@ -259,15 +259,38 @@ float deadlyClearance(const Video& v, float cx, float cy, float radius) {
   return kSafeClearance;
 }
 
+// The field maps of the styles searched so far, by the way costs they were measured with: the
+// styles share the level's start, so the maps differ only by those.
+struct KeptMaps {
+  std::vector<std::pair<FieldMaps::WayCosts, std::shared_ptr<const FieldMaps>>> byCosts;
+};
+
+bool sameCosts(const FieldMaps::WayCosts& a, const FieldMaps::WayCosts& b) {
+  return a.deadly == b.deadly && a.wall == b.wall && a.touching == b.touching;
+}
+
+// Maps no style from 'from' on measures with are let go: they would only add to its memory.
+void keepOnlyUsed(KeptMaps& kept, const Style* from, const Style* end) {
+  std::erase_if(kept.byCosts, [&](const auto& entry) {
+    return std::none_of(from, end, [&](const Style& s) { return sameCosts(s.moving, entry.first); });
+  });
+}
+
 class Search {
  public:
   Search(const Program& prepared, int level, const std::vector<SubGoal>& goals, const Style& style, long long budget,
-         uint64_t maxMemory, WorkerPool& pool)
+         uint64_t maxMemory, WorkerPool& pool, KeptMaps& kept)
       : style_(style), budget_(budget), maxMemory_(maxMemory), pool_(pool), goals_(goals), root_(std::make_unique<Program>(prepared)) {
     startAttempt(*root_, level);
     // The exit completes the level when the rim touches its disc.
     goals_.push_back({root_->state.exitX, root_->state.exitY, 10 * root_->state.sizeFactor + kExitReach});
-    maps_ = std::make_unique<FieldMaps>(*root_, goals_, style.moving, pool);
+    const FieldMaps::WayCosts& costs = style.moving;
+    for (const auto& [c, maps] : kept.byCosts)
+      if (sameCosts(c, costs)) maps_ = maps;
+    if (!maps_) {
+      maps_ = std::make_shared<const FieldMaps>(*root_, goals_, costs, pool);
+      kept.byCosts.push_back({costs, maps_});
+    }
     for (int code : kHeldCodes)
       if (code != kBrakeCode || root_->state.brakeStrength != 0) codes_.push_back(code);
     // The threads' own copies made side by side: a copy is most of a millisecond.
@@ -534,7 +557,7 @@ class Search {
   WorkerPool& pool_;
   std::vector<SubGoal> goals_;
   std::unique_ptr<Program> root_;
-  std::unique_ptr<FieldMaps> maps_;
+  std::shared_ptr<const FieldMaps> maps_;
   std::vector<int> codes_;
   std::vector<std::unique_ptr<Program>> work_, trial_;  // a thread's own
   std::vector<LookBase> looks_;                          // a thread's own
@@ -555,10 +578,12 @@ SearchResult searchLevel(const Program& p, int level, const std::vector<SubGoal>
   SearchResult all;
   long long budget = settings.budget;
   bool nearestKnown = false;
+  KeptMaps kept;
   for (const Style& style : kStyles) {
+    keepOnlyUsed(kept, &style, std::end(kStyles));
     SearchResult r;
     {
-      Search search(p, level, goals, style, budget, settings.maxMemory, pool);
+      Search search(p, level, goals, style, budget, settings.maxMemory, pool, kept);
       if (style.specialsOnly && !search.specialRuns()) continue;
       r = search.run(p, level);
     }
