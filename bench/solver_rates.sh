@@ -3,7 +3,8 @@
 # memory per node, and the CPU time per thread, for each thread count. The recordings and the effort
 # (nodes, passes) must be the same for every count (the script says where they differ).
 #   bash bench/solver_rates.sh [BUILD_DIR] [LEVEL...]     (default build/release, levels 14 21)
-# THREADS chooses the counts (default "1 2 4 8").
+# THREADS chooses the counts (default "1 2 4 8"); DATA another data directory (default the build's),
+# so that two builds can be measured on the same levels.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/release}"
@@ -17,7 +18,7 @@ for level in "${levels[@]}"; do
   source="$(printf 'content/levels/LEV_%03d.lvl' "$level")"
   first=""
   for j in ${THREADS:-1 2 4 8}; do
-    out="$({ /usr/bin/time -f 'TIME %U %S %M' "$build/kliv-solve" --data "$build/data" -j "$j" --hints "$source" \
+    out="$({ /usr/bin/time -f 'TIME %U %S %M' "$build/kliv-solve" --data "${DATA:-$build/data}" -j "$j" --hints "$source" \
              "$level" -o "$work/$level-$j.LOG"; } 2>&1)" || true  # a level the search does not solve still counts
     read -r nodes passes seconds < <(echo "$out" |
       sed -n 's/.*search: \([0-9]*\) nodes expanded, \([0-9]*\) passes simulated, \([0-9.]*\) s.*/\1 \2 \3/p')

@@ -509,6 +509,8 @@ const KlivPage = (() => {
     },
     // Game-loop passes per second, as the native benchmark measures them.
     passRate: (level, seconds) => Module._kliv_test_pass_rate(level, seconds),
+    // Which calls that may throw reach their callee directly (direct_invokes.js).
+    directInvokes: () => (Module.directInvokes ? Module.directInvokes() : null),
     // The picture as shown at 1x: width, height and the RGBA bytes.
     frame: () => (image ? { width: image.width, height: image.height, rgba: Array.from(image.data) } : null),
     // Asked before the program starts (a test sets them on a new document): a frame log of

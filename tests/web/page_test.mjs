@@ -182,6 +182,12 @@ try {
       await page.evaluate((path, bytes) => KlivPage.test.putFile(path, bytes), `/specials/${folder}/${file}`,
                           readFileSync(join(specials, folder, file), { encoding: 'base64' }));
   await compareTraces(specials, '/specials', 'specials', 'tests/specials/recordings/trace_pins.txt');
+  // The flights above went through the direct invokes (web/direct_invokes.js), the replay from
+  // the menu with every hand-over to the browser unwinding and rewinding through them.
+  const direct = await page.evaluate(() => KlivPage.test.directInvokes());
+  check(direct !== null && direct.stackSaveUnwrapped && ['invoke_vi', 'invoke_vii'].every((n) => direct.replaced.includes(n)),
+        `calls that may throw reach their callee directly (${direct ? direct.replaced.length : 0} invokes, ` +
+        `stackSave ${direct && direct.stackSaveUnwrapped ? '' : 'not '}unwrapped)`);
   // Keys on the canvas are the game's: arrows, PageDown and Space scroll nothing, though the
   // page is taller than the window now.
   await page.setViewport({ width: 1100, height: 500 });
