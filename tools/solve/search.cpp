@@ -234,7 +234,7 @@ float deadlyClearance(const Video& v, float cx, float cy, float radius) {
   // coordinate is positive: there rounding half away from zero is the floor of it plus a half,
   // exact in double for any float.
   const float reach = radius + kSafeClearance + 2;
-  if (cx - reach >= 0 && cy - reach >= 0 && cx + reach <= static_cast<float>(v.width - 1) &&
+  if (radius >= 0 && cx - reach >= 0 && cy - reach >= 0 && cx + reach <= static_cast<float>(v.width - 1) &&
       cy + reach <= static_cast<float>(v.height - 1)) {
     for (float d = 1; d < kSafeClearance; d += 2) {
       const float ring = radius + d;

@@ -25,7 +25,7 @@ void relax() {
 template <typename Ready>
 bool lookFor(const Ready& ready) {
   const auto until = std::chrono::steady_clock::now() + kLookFor;
-  for (int round = 0;; ++round) {
+  for (;;) {
     for (int i = 0; i < 64; ++i) {
       if (ready()) return true;
       relax();
