@@ -7,12 +7,17 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <regex>
+#include <thread>
+#include <unordered_set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +25,7 @@
 #include "frame/program/program.h"
 #include "tools/play/replay_run.h"
 #include "tools/solve/hints.h"
+#include "tools/solve/key_set.h"
 #include "tools/solve/snapshot.h"
 #include "tools/solve/steering_codes.h"
 #include "tools/solve/worker_pool.h"
@@ -180,6 +186,52 @@ TEST(SolverWorkers, EveryItemOnceInEveryBatchAndFailuresReachTheCaller) {
   std::atomic<int> after{0};
   pool.run(10, [&](std::size_t, int) { after.fetch_add(1); });
   EXPECT_EQ(after.load(), 10);
+}
+
+// Batches back to back while the workers still look for work, and after pauses long enough that
+// they sleep: no item is lost or done twice either way, and a pool whose workers sleep or look
+// ends cleanly.
+TEST(SolverWorkers, BatchesFollowOneAnotherWhetherTheWorkersLookOrSleep) {
+  for (int threads : {2, 8}) {
+    WorkerPool pool(threads);
+    for (int batch = 0; batch < 3000; ++batch) {
+      if (batch % 500 == 499) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      const std::size_t count = 1 + static_cast<std::size_t>(batch % 19);
+      std::vector<std::atomic<int>> done(count);
+      pool.run(count, [&](std::size_t i, int) { done[i].fetch_add(1); });
+      for (std::size_t i = 0; i < count; ++i)
+        ASSERT_EQ(done[i].load(), 1) << threads << " threads, batch " << batch << ", item " << i;
+    }
+  }
+  { WorkerPool justMade(6); }
+  {
+    WorkerPool asleep(6);
+    asleep.run(6, [](std::size_t, int) {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// ---------------------------------------------------------------- keys seen
+
+// The flat set against the standard one, through its growth, for keys that share their low bits,
+// their high bits, none, and the key that marks an empty slot.
+TEST(SolverKeySet, InsertsAsAStandardSetDoes) {
+  std::mt19937_64 random(7);
+  const std::vector<std::pair<const char*, std::function<uint64_t(int)>>> streams = {
+      {"random", [&](int) { return random(); }},
+      {"few distinct", [&](int) { return random() % 700; }},
+      {"low bits alike", [](int i) { return static_cast<uint64_t>(i % 5000) << 40; }},
+      {"high bits alike", [](int i) { return static_cast<uint64_t>(i % 9000); }},
+      {"zero among them", [](int i) { return i % 3 == 0 ? uint64_t{0} : static_cast<uint64_t>(i) * 0x10001; }},
+  };
+  for (const auto& [name, next] : streams) {
+    KeySet set;
+    std::unordered_set<uint64_t> standard;
+    for (int i = 0; i < 20000; ++i) {
+      const uint64_t key = next(i);
+      ASSERT_EQ(set.insert(key), standard.insert(key).second) << name << ", key " << i;
+    }
+  }
 }
 
 // ---------------------------------------------------------------- snapshots

@@ -126,15 +126,18 @@ std::size_t mostRobust(const kliv::Program& p, const Job& job, const std::vector
 
 int solve(kliv::Program& p, const Job& job) {
   WorkerPool pool(job.threads);
+  const uint64_t residentAtStart = residentBytes();
   const auto started = std::chrono::steady_clock::now();
   const SearchResult found = searchLevel(p, job.level, job.goals, job.search, pool);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   char time[32];
-  std::snprintf(time, sizeof time, "%.1f", seconds);
+  std::snprintf(time, sizeof time, "%.2f", seconds);
   std::ostringstream effort;
   effort << "  search: " << found.effort.expanded << " nodes expanded, " << found.effort.passesSimulated
          << " passes simulated, " << time << " s with " << job.threads << " thread" << (job.threads == 1 ? "" : "s")
-         << " (and " << found.effort.passesReflown << " passes flown again from checkpoints)\n";
+         << " (and " << found.effort.passesReflown << " passes flown again from checkpoints)\n"
+         << "  memory: " << residentAtStart / 1024 << " KiB resident as the search began, " << peakResidentBytes() / 1024
+         << " KiB at the most\n";
   if (found.candidates.empty() && found.outOfMemory) {
     std::cerr << "kliv-solve: level " << job.level << ": the search reached the memory limit of "
               << memorySizeText(job.search.maxMemory) << " before a solution (--max-memory SIZE; " << found.goalsPassed

@@ -48,9 +48,23 @@ std::vector<float> distanceTo(const std::vector<bool>& source, int w, int h) {
   return out;
 }
 
+// The cells that may lie inside a goal's disc, a cell to spare on each side: only these are
+// measured against it (the hypotenuse of every cell of the screen cost more than the way).
+struct CellBox {
+  int x0, y0, x1, y1;  // inclusive; empty where x1 < x0 or y1 < y0
+};
+CellBox cellsNear(const SubGoal& g, int cellsX, int cellsY) {
+  const auto cell = [](float v) {
+    return static_cast<int>(std::clamp(std::floor(v / kCell), -1.0f, 1e6f));
+  };
+  if (!(g.radius >= 0 && std::isfinite(g.radius) && std::isfinite(g.x) && std::isfinite(g.y))) return {0, 0, cellsX - 1, cellsY - 1};
+  return {std::max(0, cell(g.x - g.radius) - 1), std::max(0, cell(g.y - g.radius) - 1),
+          std::min(cellsX - 1, cell(g.x + g.radius) + 1), std::min(cellsY - 1, cell(g.y + g.radius) + 1)};
+}
+
 }  // namespace
 
-FieldMaps::FieldMaps(const Program& p, const std::vector<SubGoal>& goals, const WayCosts& moving) {
+FieldMaps::FieldMaps(const Program& p, const std::vector<SubGoal>& goals, const WayCosts& moving, WorkerPool& pool) {
   const Video& v = p.pc.video;
   width_ = v.width;
   height_ = v.height;
@@ -70,14 +84,16 @@ FieldMaps::FieldMaps(const Program& p, const std::vector<SubGoal>& goals, const 
   cellsX_ = (width_ + kCell - 1) / kCell;
   cellsY_ = (height_ + kCell - 1) / kCell;
   const float radius = 10 * p.state.sizeFactor;
-  for (const SubGoal& g : goals) wayTo_.push_back(measureWays(g, radius));
+  wayTo_.resize(goals.size());
+  pool.run(goals.size(), [&](std::size_t i, int) { wayTo_[i] = measureWays(goals[i], radius); });
   // From each goal on: the shortest way from anywhere inside it to the next, and so on.
   beyond_.assign(goals.size(), 0);
   for (std::size_t i = goals.size() - 1; i-- > 0;) {
     float best = kFar;
     const SubGoal& g = goals[i];
-    for (int cy = 0; cy < cellsY_; ++cy)
-      for (int cx = 0; cx < cellsX_; ++cx)
+    const CellBox box = cellsNear(g, cellsX_, cellsY_);
+    for (int cy = box.y0; cy <= box.y1; ++cy)
+      for (int cx = box.x0; cx <= box.x1; ++cx)
         if (std::hypot(cx * kCell + 0.5f - g.x, cy * kCell + 0.5f - g.y) <= g.radius)
           best = std::min(best, wayTo_[i + 1][cy * cellsX_ + cx]);
     if (best >= kFar) best = wayLeft(i + 1, g.x, g.y) - beyond_[i + 1];
@@ -97,8 +113,9 @@ std::vector<float> FieldMaps::measureWays(const SubGoal& goal, float radius) con
     }
   using Entry = std::pair<float, int>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-  for (int cy = 0; cy < cellsY_; ++cy)
-    for (int cx = 0; cx < cellsX_; ++cx)
+  const CellBox box = cellsNear(goal, cellsX_, cellsY_);
+  for (int cy = box.y0; cy <= box.y1; ++cy)
+    for (int cx = box.x0; cx <= box.x1; ++cx)
       if (std::hypot(cx * kCell + 0.5f - goal.x, cy * kCell + 0.5f - goal.y) <= goal.radius) {
         way[cy * cellsX_ + cx] = 0;
         open.push({0, cy * cellsX_ + cx});

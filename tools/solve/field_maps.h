@@ -6,6 +6,7 @@
 
 #include "frame/program/program.h"
 #include "tools/solve/hints.h"
+#include "tools/solve/worker_pool.h"
 
 namespace kliv::tools {
 
@@ -19,7 +20,8 @@ class FieldMaps {
   // goals: the sub-goals in order, the exit last (its radius: how near the centre completes).
   // Walls and deadly shapes cost a wall's price (so much that the way leads round them) unless a
   // special behaviour runs: they may move, open or vanish then, and cost what moving says.
-  FieldMaps(const Program& p, const std::vector<SubGoal>& goals, const WayCosts& moving);
+  // The ways to the goals are measured side by side on pool's threads.
+  FieldMaps(const Program& p, const std::vector<SubGoal>& goals, const WayCosts& moving, WorkerPool& pool);
 
   // The way from (x, y) to goal, then on through the later goals to the exit, in pixels; a way
   // through walls counts as very long, not as impossible (a special may open it).

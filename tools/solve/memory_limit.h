@@ -27,5 +27,7 @@ uint64_t defaultMemoryLimit();
 
 // The bytes of the process's memory resident now; 0 where the system does not tell.
 uint64_t residentBytes();
+// The most bytes the process has held resident so far; 0 where the system does not tell.
+uint64_t peakResidentBytes();
 
 }  // namespace kliv::tools

@@ -5,16 +5,18 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <memory>
 #include <queue>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "frame/pc/transfer.h"
 #include "play/colour_class.h"
 #include "tools/play/replay_run.h"
 #include "tools/solve/field_maps.h"
+#include "tools/solve/key_set.h"
 #include "tools/solve/memory_limit.h"
 #include "tools/solve/snapshot.h"
 
@@ -71,20 +73,30 @@ struct Standing {
   uint64_t key = 0;      // the discretised state: flights alike in it are not both searched
 };
 
-struct Node {
-  int parent = -1;
-  int code = kReleaseCode;
-  int hold = 0;     // passes of code after the parent
-  int passes = 0;   // from the start of the attempt
-  int depth = 0;    // holds from the start
-  Standing at;
-  float score = 0;
-  int snapshot = -1;  // kept only at every kCheckpointEvery-th depth
+// What a node keeps of its standing once it is in the search: where, how fast, the next goal.
+// A search holds several nodes for each it expands, so they are kept small.
+struct Place {
+  float x = 0, y = 0, vx = 0, vy = 0;
+  uint32_t goal = 0;
 };
 
+Place placeOf(const Standing& s) { return {s.x, s.y, s.vx, s.vy, static_cast<uint32_t>(s.goal)}; }
+
+struct Node {
+  int parent = -1;
+  int passes = 0;     // from the start of the attempt
+  int depth = 0;      // holds from the start
+  int snapshot = -1;  // kept only at every kCheckpointEvery-th depth
+  int16_t code = kReleaseCode;
+  int16_t hold = 0;  // passes of code after the parent
+  Place at;
+};
+
+// Scored where it was flown, so that the one-thread bookkeeping between batches stays short.
 struct Child {
   int code, hold;
   Standing at;
+  float way, score;  // the way left to the exit; the search's order
 };
 
 struct Expansion {
@@ -115,23 +127,77 @@ struct RimClasses {
 };
 const RimClasses kRimClasses;
 
+// 625 to the powers a row of samples can need, modulo 2^64.
+constexpr int kMostQuads = 64;
+struct QuadPowers {
+  std::array<uint64_t, kMostQuads> of{};
+  QuadPowers() {
+    of[0] = 1;
+    for (int k = 1; k < kMostQuads; ++k) of[k] = of[k - 1] * 625;
+  }
+};
+const QuadPowers kQuadPowers;
+
 // A row's look: its samples' classes as the digits of a number in base 5, modulo 2^64. Taken
-// four digits at a time (one digit of base 625), so that the multiplications of a row need not
-// wait for one another; the number is the same.
-uint64_t playfieldLook(const Video& v) {
+// four digits at a time (one digit of base 625), each multiplied by its own power of 625 and
+// summed in four parts, so that no multiplication waits for another; the number is the same as
+// the digits' Horner sum.
+uint64_t rowLook(const uint8_t* line, int width) {
+  const auto digit = [&](int x) { return static_cast<uint64_t>(kRimClasses.of[line[x]]); };
+  const auto quad = [&](int x) {
+    return ((digit(x) * 5 + digit(x + kLookStep)) * 5 + digit(x + 2 * kLookStep)) * 5 + digit(x + 3 * kLookStep);
+  };
+  constexpr int kQuadWidth = 4 * kLookStep;
+  constexpr int kFirst = kLookStep / 2;
+  // The quads whose last sample is inside the row; the samples after them are single digits.
+  const int last = kFirst + 3 * kLookStep;
+  const int quads = width > last ? (width - last + kQuadWidth - 1) / kQuadWidth : 0;
+  int x = kFirst;
+  uint64_t row = 0;
+  if (quads <= kMostQuads) {
+    const uint64_t* power = kQuadPowers.of.data();
+    uint64_t part[4] = {0, 0, 0, 0};
+    int k = 0;
+    for (; k + 4 <= quads; k += 4, x += 4 * kQuadWidth)
+      for (int j = 0; j < 4; ++j) part[j] += quad(x + j * kQuadWidth) * power[quads - 1 - k - j];
+    for (; k < quads; ++k, x += kQuadWidth) part[0] += quad(x) * power[quads - 1 - k];
+    row = part[0] + part[1] + part[2] + part[3];
+  } else {
+    for (int k = 0; k < quads; ++k, x += kQuadWidth) row = row * 625 + quad(x);
+  }
+  for (; x < width; x += kLookStep) row = row * 5 + digit(x);
+  return row;
+}
+
+// The rows' looks of the screen a node's codes all start from. A code's flight changes few rows,
+// and a row found the same as there (one wide comparison) has the same look.
+struct LookBase {
+  const uint8_t* pixels = nullptr;
+  int width = 0, height = 0;
+  std::vector<uint64_t> rows;
+};
+
+void lookRows(const Video& v, LookBase& base) {
+  base.pixels = v.drawPixels();
+  base.width = v.width;
+  base.height = v.height;
+  base.rows.clear();
+  const int bottom = std::min(v.height, kPlayfieldBottom);
+  for (int y = kLookStep / 2; y < bottom; y += kLookStep)
+    base.rows.push_back(rowLook(base.pixels + static_cast<std::size_t>(y) * v.width, v.width));
+}
+
+// base: the looks of a screen v may share rows with, or nullptr.
+uint64_t playfieldLook(const Video& v, const LookBase* base) {
   const uint8_t* pixels = v.drawPixels();
+  if (base && (base->width != v.width || base->height != v.height)) base = nullptr;
   uint64_t h = 0;
   const int bottom = std::min(v.height, kPlayfieldBottom);
-  for (int y = kLookStep / 2; y < bottom; y += kLookStep) {
-    const uint8_t* line = pixels + static_cast<std::size_t>(y) * v.width;
-    const auto digit = [&](int x) { return static_cast<uint64_t>(kRimClasses.of[line[x]]); };
-    uint64_t row = 0;
-    int x = kLookStep / 2;
-    for (; x + 3 * kLookStep < v.width; x += 4 * kLookStep)
-      row = row * 625 + ((digit(x) * 5 + digit(x + kLookStep)) * 5 + digit(x + 2 * kLookStep)) * 5 +
-            digit(x + 3 * kLookStep);
-    for (; x < v.width; x += kLookStep) row = row * 5 + digit(x);
-    h = mix(h, row);
+  std::size_t row = 0;
+  for (int y = kLookStep / 2; y < bottom; y += kLookStep, ++row) {
+    const std::size_t at = static_cast<std::size_t>(y) * v.width;
+    const bool same = base && std::memcmp(pixels + at, base->pixels + at, static_cast<std::size_t>(v.width)) == 0;
+    h = mix(h, same ? base->rows[row] : rowLook(pixels + at, v.width));
   }
   return h;
 }
@@ -163,43 +229,89 @@ const ClearanceDirections kDirections;
 
 float deadlyClearance(const Video& v, float cx, float cy, float radius) {
   const uint8_t* pixels = v.drawPixels();
+  constexpr auto kDeadly = static_cast<uint8_t>(ColourClass::Deadly);
+  // Where every ring lies well inside the screen, no sample needs its bounds checked and each
+  // coordinate is positive: there rounding half away from zero is the floor of it plus a half,
+  // exact in double for any float.
+  const float reach = radius + kSafeClearance + 2;
+  if (radius >= 0 && cx - reach >= 0 && cy - reach >= 0 && cx + reach <= static_cast<float>(v.width - 1) &&
+      cy + reach <= static_cast<float>(v.height - 1)) {
+    for (float d = 1; d < kSafeClearance; d += 2) {
+      const float ring = radius + d;
+      bool deadly = false;
+      for (int i = 0; i < kClearanceSamples; ++i) {
+        const int x = static_cast<int>(static_cast<double>(cx + ring * kDirections.cos[i]) + 0.5);
+        const int y = static_cast<int>(static_cast<double>(cy + ring * kDirections.sin[i]) + 0.5);
+        deadly |= kRimClasses.of[pixels[y * v.width + x]] == kDeadly;
+      }
+      if (deadly) return d - 1;
+    }
+    return kSafeClearance;
+  }
   for (float d = 1; d < kSafeClearance; d += 2) {
     for (int i = 0; i < kClearanceSamples; ++i) {
       const int x = static_cast<int>(roundHalfAway(cx + (radius + d) * kDirections.cos[i]));
       const int y = static_cast<int>(roundHalfAway(cy + (radius + d) * kDirections.sin[i]));
       if (x < 0 || y < 0 || x >= v.width || y >= v.height) return d - 1;
-      if (kRimClasses.of[pixels[y * v.width + x]] == static_cast<uint8_t>(ColourClass::Deadly)) return d - 1;
+      if (kRimClasses.of[pixels[y * v.width + x]] == kDeadly) return d - 1;
     }
   }
   return kSafeClearance;
 }
 
+// The field maps of the styles searched so far, by the way costs they were measured with: the
+// styles share the level's start, so the maps differ only by those.
+struct KeptMaps {
+  std::vector<std::pair<FieldMaps::WayCosts, std::shared_ptr<const FieldMaps>>> byCosts;
+};
+
+bool sameCosts(const FieldMaps::WayCosts& a, const FieldMaps::WayCosts& b) {
+  return a.deadly == b.deadly && a.wall == b.wall && a.touching == b.touching;
+}
+
+// Maps no style from 'from' on measures with are let go: they would only add to its memory.
+void keepOnlyUsed(KeptMaps& kept, const Style* from, const Style* end) {
+  std::erase_if(kept.byCosts, [&](const auto& entry) {
+    return std::none_of(from, end, [&](const Style& s) { return sameCosts(s.moving, entry.first); });
+  });
+}
+
 class Search {
  public:
   Search(const Program& prepared, int level, const std::vector<SubGoal>& goals, const Style& style, long long budget,
-         uint64_t maxMemory, WorkerPool& pool)
+         uint64_t maxMemory, WorkerPool& pool, KeptMaps& kept)
       : style_(style), budget_(budget), maxMemory_(maxMemory), pool_(pool), goals_(goals), root_(std::make_unique<Program>(prepared)) {
     startAttempt(*root_, level);
     // The exit completes the level when the rim touches its disc.
     goals_.push_back({root_->state.exitX, root_->state.exitY, 10 * root_->state.sizeFactor + kExitReach});
-    maps_ = std::make_unique<FieldMaps>(*root_, goals_, style.moving);
+    const FieldMaps::WayCosts& costs = style.moving;
+    for (const auto& [c, maps] : kept.byCosts)
+      if (sameCosts(c, costs)) maps_ = maps;
+    if (!maps_) {
+      maps_ = std::make_shared<const FieldMaps>(*root_, goals_, costs, pool);
+      kept.byCosts.push_back({costs, maps_});
+    }
     for (int code : kHeldCodes)
       if (code != kBrakeCode || root_->state.brakeStrength != 0) codes_.push_back(code);
-    for (int t = 0; t < pool.threads(); ++t) {
-      work_.push_back(std::make_unique<Program>(*root_));
-      trial_.push_back(std::make_unique<Program>(*root_));
-    }
+    // The threads' own copies made side by side: a copy is most of a millisecond.
+    work_.resize(static_cast<std::size_t>(pool.threads()));
+    looks_.resize(work_.size());
+    trial_.resize(work_.size());
+    pool.run(2 * work_.size(), [&](std::size_t i, int) {
+      (i % 2 == 0 ? work_ : trial_)[i / 2] = std::make_unique<Program>(*root_);
+    });
   }
 
   bool specialRuns() const { return root_->state.specialNumber > 0; }
 
   SearchResult run(const Program& prepared, int level) {
+    const Standing start = standing(*root_, 0);
     Node root;
-    root.at = standing(*root_, 0);
-    root.score = score(root);
+    root.at = placeOf(start);
+    bestWay_ = maps_->wayLeft(start.goal, start.x, start.y);
     nodes_.push_back(root);
-    seen_.insert(root.at.key);
-    open_.push({root.score, 0});
+    seen_.insert(start.key);
+    open_.push({score(start, bestWay_, root.passes), 0});
     best_ = 0;
     SearchResult result;
     long long firstFoundAt = 0;
@@ -247,7 +359,7 @@ class Search {
     return goal;
   }
 
-  Standing standing(const Program& p, std::size_t goal) const {
+  Standing standing(const Program& p, std::size_t goal, const LookBase* base = nullptr) const {
     const GameState& g = p.state;
     Standing s{g.bubbleX, g.bubbleY, g.vx, g.vy, 10 * g.drawnSizeFactor, 0, goalAfter(g.bubbleX, g.bubbleY, goal), 0};
     s.clearance = deadlyClearance(p.pc.video, s.x, s.y, s.radius);
@@ -262,25 +374,23 @@ class Search {
     for (int16_t f : g.flagTable) k = mix(k, static_cast<uint16_t>(f));
     for (float v : g.positionTable) k = mix(k, static_cast<uint64_t>(std::lround(v)));
     for (float v : g.directionTable) k = mix(k, static_cast<uint64_t>(std::lround(v * 16)));
-    s.key = mix(k, playfieldLook(p.pc.video));
+    s.key = mix(k, playfieldLook(p.pc.video, base));
     return s;
   }
 
   // Where and how fast, coarsely: a place where the playfield keeps changing (gaps sliding,
   // rings pulsing) would otherwise be searched at every moment the bubble could wait there.
-  static uint64_t coarseKey(const Standing& s) {
+  static uint64_t coarseKey(const Place& s) {
     uint64_t k = mix(s.goal, static_cast<uint64_t>(bucket(s.x, kAroundPixels)) & 0xffff);
     k = mix(k, static_cast<uint64_t>(bucket(s.y, kAroundPixels)) & 0xffff);
     k = mix(k, static_cast<uint64_t>(bucket(s.vx + 0.5f, 1)) & 0xffff);
     return mix(k, static_cast<uint64_t>(bucket(s.vy + 0.5f, 1)) & 0xffff);
   }
 
-  float score(const Node& n) const {
-    const Standing& s = n.at;
-    const float way = maps_->wayLeft(s.goal, s.x, s.y);
+  float score(const Standing& s, float way, int passes) const {
     const float shortBy = std::max(0.0f, kSafeClearance - s.clearance);
     const float over = std::max(0.0f, std::hypot(s.vx, s.vy) - style_.easySpeed);
-    return way + style_.passCost * static_cast<float>(n.passes) + style_.dangerWeight * shortBy * shortBy +
+    return way + style_.passCost * static_cast<float>(passes) + style_.dangerWeight * shortBy * shortBy +
            style_.speedWeight * over * over;
   }
 
@@ -314,6 +424,14 @@ class Search {
     }
   }
 
+  // The passes reach flies for node id.
+  int passesToReach(int id) const {
+    int passes = 0;
+    for (int from = id; from != 0 && (from == id || nodes_[from].snapshot < 0); from = nodes_[from].parent)
+      passes += nodes_[from].hold;
+    return passes;
+  }
+
   // A snapshot without the recording, which the path to the node gives again.
   std::unique_ptr<Snapshot> checkpoint(Program& w) const {
     std::vector<uint8_t> recording;
@@ -332,13 +450,14 @@ class Search {
   }
 
   // Holds code from w (the node at id) on the copy t: its children, its passes, the exit.
-  void tryCode(int id, const Program& w, int code, Program& t, Expansion& e) const {
+  void tryCode(int id, const Program& w, int code, Program& t, Expansion& e, const LookBase& base) const {
     t = w;
-    holdCode(id, code, t, e);
+    holdCode(id, code, t, e, &base);
   }
 
-  // Holds code on t, which is the node at id until then.
-  void holdCode(int id, int code, Program& t, Expansion& e) const {
+  // Holds code on t, which is the node at id until then (base: the looks of its screen there,
+  // where they stay unchanged while t flies).
+  void holdCode(int id, int code, Program& t, Expansion& e, const LookBase* base) const {
     std::size_t goal = nodes_[id].at.goal;
     const int* nextHold = std::begin(kHoldLengths);
     for (int pass = 1; pass <= kLongestHold; ++pass) {
@@ -354,7 +473,9 @@ class Search {
       }
       goal = goalAfter(t.state.bubbleX, t.state.bubbleY, goal);
       if (pass == *nextHold) {
-        e.children.push_back({code, pass, standing(t, goal)});
+        const Standing at = standing(t, goal, base);
+        const float way = maps_->wayLeft(at.goal, at.x, at.y);
+        e.children.push_back({code, pass, at, way, score(at, way, nodes_[id].passes + pass)});
         ++nextHold;
       }
     }
@@ -364,12 +485,21 @@ class Search {
   // (Sharing a node's codes out among threads was slower: every copy of the node then crosses
   // from the cache of the core that prepared it.)
   void expand(const std::vector<int>& batch, std::vector<Expansion>& done) {
-    pool_.run(batch.size(), [&](std::size_t i, int thread) {
+    // The nodes that must be flown again furthest go first, so that the threads end together;
+    // each result keeps its node's place in the batch.
+    std::vector<std::pair<int, std::size_t>> order;
+    for (std::size_t i = 0; i < batch.size(); ++i) order.push_back({-passesToReach(batch[i]), i});
+    std::sort(order.begin(), order.end());
+    pool_.run(batch.size(), [&](std::size_t k, int thread) {
+      const std::size_t i = order[k].second;
       Program& w = *work_[thread];
       done[i] = prepare(batch[i], w);
-      // The last code flies on w itself: the next node starts it afresh.
-      for (std::size_t c = 0; c + 1 < codes_.size(); ++c) tryCode(batch[i], w, codes_[c], *trial_[thread], done[i]);
-      holdCode(batch[i], codes_.back(), w, done[i]);
+      LookBase& base = looks_[thread];
+      lookRows(w.pc.video, base);
+      // The last code flies on w itself (its screen is then no base): the next node starts it afresh.
+      for (std::size_t c = 0; c + 1 < codes_.size(); ++c)
+        tryCode(batch[i], w, codes_[c], *trial_[thread], done[i], base);
+      holdCode(batch[i], codes_.back(), w, done[i], nullptr);
     });
   }
 
@@ -379,22 +509,22 @@ class Search {
       snapshots_.push_back(std::move(e.snapshot));
     }
     for (const Child& c : e.children) {
-      if (!seen_.insert(c.at.key).second) continue;
+      if (!seen_.insert(c.at.key)) continue;
       Node n;
       n.parent = id;
-      n.code = c.code;
-      n.hold = c.hold;
+      n.code = static_cast<int16_t>(c.code);
+      n.hold = static_cast<int16_t>(c.hold);
       n.passes = nodes_[id].passes + c.hold;
       n.depth = nodes_[id].depth + 1;
-      n.at = c.at;
-      n.score = score(n);
+      n.at = placeOf(c.at);
       const int child = static_cast<int>(nodes_.size());
       nodes_.push_back(n);
-      open_.push({n.score, child});
+      open_.push({c.score, child});
       const Node& b = nodes_[best_];
-      if (n.at.goal > b.at.goal ||
-          (n.at.goal == b.at.goal && maps_->wayLeft(n.at.goal, n.at.x, n.at.y) < maps_->wayLeft(b.at.goal, b.at.x, b.at.y)))
+      if (n.at.goal > b.at.goal || (n.at.goal == b.at.goal && c.way < bestWay_)) {
         best_ = child;
+        bestWay_ = c.way;
+      }
     }
   }
 
@@ -427,16 +557,18 @@ class Search {
   WorkerPool& pool_;
   std::vector<SubGoal> goals_;
   std::unique_ptr<Program> root_;
-  std::unique_ptr<FieldMaps> maps_;
+  std::shared_ptr<const FieldMaps> maps_;
   std::vector<int> codes_;
   std::vector<std::unique_ptr<Program>> work_, trial_;  // a thread's own
-  std::vector<Node> nodes_;
+  std::vector<LookBase> looks_;                          // a thread's own
+  std::deque<Node> nodes_;  // grows without a moment of two copies
   std::vector<std::unique_ptr<Snapshot>> snapshots_;
-  std::unordered_set<uint64_t> seen_;
+  KeySet seen_;
   std::unordered_map<uint64_t, int> expandedAround_;
   using Open = std::pair<float, int>;
   std::priority_queue<Open, std::vector<Open>, std::greater<>> open_;
   int best_ = 0;
+  float bestWay_ = 0;  // its way left to the exit
 };
 
 }  // namespace
@@ -446,10 +578,12 @@ SearchResult searchLevel(const Program& p, int level, const std::vector<SubGoal>
   SearchResult all;
   long long budget = settings.budget;
   bool nearestKnown = false;
+  KeptMaps kept;
   for (const Style& style : kStyles) {
+    keepOnlyUsed(kept, &style, std::end(kStyles));
     SearchResult r;
     {
-      Search search(p, level, goals, style, budget, settings.maxMemory, pool);
+      Search search(p, level, goals, style, budget, settings.maxMemory, pool, kept);
       if (style.specialsOnly && !search.specialRuns()) continue;
       r = search.run(p, level);
     }

@@ -35,9 +35,10 @@ class WorkerPool {
   const std::function<void(std::size_t, int)>* work_ = nullptr;
   std::size_t count_ = 0;
   std::atomic<std::size_t> next_{0};
-  std::size_t arrived_ = 0;  // workers that have come for the current batch
-  int busy_ = 0;
-  unsigned generation_ = 0;
+  // A batch lasts a fraction of a millisecond: the threads look for the next one and for the end
+  // of this one a little while before they sleep, because a sleeper's wake-up costs about as much.
+  std::atomic<unsigned> generation_{0};
+  std::atomic<std::size_t> pending_{0};  // workers not yet done with the current batch
   bool stopping_ = false;
   std::exception_ptr failure_;
 };
