@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <random>
 #include <regex>
@@ -279,6 +280,90 @@ TEST(SolverSnapshot, RestoredProgramFliesOnLikeTheOriginal) {
     EXPECT_EQ(elsewhere->state.vx, original->state.vx) << code;
     EXPECT_EQ(elsewhere->pc.now, original->pc.now) << code;
     EXPECT_EQ(elsewhere->pc.video.pages, original->pc.video.pages) << code;
+  }
+}
+
+// A trial copy made equal to its node again after any drawing service drew on it: each service
+// marks the rows it may touch, and a mark missing anywhere leaves the trial's screen different.
+TEST(SolverTrialCopy, CopyingBackUndoesEveryDrawingService) {
+  auto played = std::make_unique<Program>();
+  prepareProgram(*played, kShippedData);
+  startAttempt(*played, 0);
+  auto paged = std::make_unique<Program>(*played);
+  paged->pc.setMode(DisplayMode::Paged640x350);
+  for (int page : {0, 1}) {
+    paged->pc.setPages(page, 0);
+    paged->pc.filledBox(10, 10, 600, 300, 3 + page);
+  }
+  Block block;
+  block.width = 30, block.height = 12;
+  block.pixels.assign(static_cast<std::size_t>(block.width) * block.height, 9);
+  struct Case {
+    const char* name;
+    Program* node;
+    std::function<void(Pc&)> draw;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<Case> cases = {
+      {"a line", played.get(), [](Pc& pc) { pc.line(20, 400, 600, 30, 14); }},
+      {"a box and a filled box", played.get(), [](Pc& pc) {
+         pc.line(50, 60, 90, 200, 4, LineKind::Box);
+         pc.line(300, 250, 340, 460, 5, LineKind::FilledBox);
+       }},
+      {"a line from the last point", played.get(), [](Pc& pc) {
+         pc.pset(100, 100, 1);
+         pc.lineTo(400, 470, 12);
+       }},
+      {"a point", played.get(), [](Pc& pc) { pc.pset(320, 477, 15); }},
+      {"circles flat, tall and of an arc with its radius lines", played.get(), [](Pc& pc) {
+         pc.circle(200, 200, 80, 10, std::nullopt, 0.3f);
+         pc.circle(400, 240, 60, 11, std::nullopt, 3.0f);
+         pc.circle(320, 240, 100, 12, draw::ArcRange{-0.5f, -4.0f});
+       }},
+      {"a circle far larger than the screen", played.get(), [](Pc& pc) { pc.circle(320, 1e6f, 1e6f - 100, 13); }},
+      {"a fill", played.get(), [](Pc& pc) {
+         pc.line(100, 300, 200, 420, 7, LineKind::Box);
+         pc.paint(150, 360, 6, 7);
+         pc.paint(5, 5, 2);
+       }},
+      {"blocks put and combined", played.get(), [&block](Pc& pc) {
+         pc.putBlock(500, 440, block, draw::PutAction::Replace);
+         pc.putBlock(10, 5, block, draw::PutAction::Xor);
+       }},
+      {"text that scrolls", played.get(), [](Pc& pc) {
+         pc.setCursor(30, 1);
+         pc.printText("ZEILE", true);
+       }},
+      {"a cleared screen and a filled viewport", played.get(), [](Pc& pc) {
+         pc.clearScreen();
+         pc.setGraphicsViewport(100, 100, 200, 200, 8);
+       }},
+      {"coordinates that are no number", played.get(), [nan](Pc& pc) {
+         pc.line(nan, nan, 50, 50, 9);
+         pc.circle(100, nan, 10, 9);
+       }},
+      {"both pages of the paged mode", paged.get(), [](Pc& pc) {
+         pc.setPages(1, 0);
+         pc.circle(320, 175, 40, 14);
+         pc.setPages(0, 1);
+         pc.line(0, 349, 639, 0, 15);
+       }},
+  };
+  for (bool tracked : {true, false}) {
+    for (const Case& c : cases) {
+      c.node->pc.video.tracksWrittenRows = tracked;
+      auto trial = std::make_unique<Program>();
+      copyWhole(*trial, *c.node);
+      trial->pc.line(0, 470, 639, 470, 2);  // a first flight's drawing, copied back before the case
+      copyBack(*trial, *c.node);
+      c.draw(trial->pc);
+      ASSERT_NE(trial->pc.video.pages, c.node->pc.video.pages) << c.name << ": the case draws something";
+      copyBack(*trial, *c.node);
+      EXPECT_EQ(trial->pc.video.pages, c.node->pc.video.pages) << c.name << (tracked ? "" : ", rows not tracked");
+      EXPECT_EQ(trial->pc.video.shadow, c.node->pc.video.shadow) << c.name;
+      EXPECT_EQ(trial->pc.video.drawPage, c.node->pc.video.drawPage) << c.name;
+      EXPECT_EQ(trial->pc.now, c.node->pc.now) << c.name;
+    }
   }
 }
 

@@ -45,6 +45,9 @@ void setMode(Video& v, DisplayMode mode) {
   v.pages.assign(l.pages, std::vector<uint8_t>(static_cast<std::size_t>(l.width) * l.height, 0));
   v.shadow.assign(std::max(l.pages, 1), std::vector<uint8_t>(cells, 0));
   v.textRows.assign(v.shadow.size(), v.graphics() ? 0u : ~0u);
+  static_assert(sizeof(v.writtenRows[0]) * 8 >= 480, "a row mark for every pixel row");
+  v.writtenRows.assign(v.pages.size(), {});
+  markAllRowsWritten(v);
   v.cells.assign(v.graphics() ? 0 : cells, TextCell{});
   v.drawPage = v.shownPage = 0;
   v.dac = defaultDac();

@@ -301,6 +301,18 @@ void Pc::keepProgress(int level, const std::string& code) const {
 
 // ---------------------------------------------------------------- screen, palette, text, graphics
 
+void Pc::markRowsBetween(float ya, float yb) {
+  if (std::isnan(ya) || std::isnan(yb)) {
+    markAllRowsWritten(video);
+    return;
+  }
+  // Clamped as floats first: a wild coordinate must not overflow the conversion. Coordinates
+  // are rounded to the nearest row, so one row more on each side holds every pixel drawn.
+  const float beyond = static_cast<float>(video.height) + 2;
+  const float lo = std::clamp(std::min(ya, yb), -2.0f, beyond), hi = std::clamp(std::max(ya, yb), -2.0f, beyond);
+  markRowsWritten(video, static_cast<int>(std::floor(lo)) - 1, static_cast<int>(std::ceil(hi)) + 1);
+}
+
 void Pc::setMode(DisplayMode mode) {
   ++drawingWork;
   draw::setMode(video, mode);
@@ -310,6 +322,7 @@ void Pc::setMode(DisplayMode mode) {
 void Pc::clearScreen() {
   ++drawingWork;
   draw::clearScreen(video);
+  markAllRowsWritten(video);
   charge(costs.serviceCall, costs.fillPixel, static_cast<int64_t>(video.width) * video.height);
 }
 
@@ -323,13 +336,17 @@ void Pc::setTextViewport(int top, int bottom) {
 void Pc::clearTextViewport() {
   ++drawingWork;
   text::clearTextViewport(video);
+  markAllRowsWritten(video);
   charge(costs.serviceCall, costs.textCell / 8, static_cast<int64_t>(video.textBottom - video.textTop + 1) * video.cols);
 }
 
 void Pc::setGraphicsViewport(float x1, float y1, float x2, float y2, std::optional<float> fill) {
   if (!video.graphics()) fail("setGraphicsViewport in the text mode");
   const int n = draw::setGraphicsViewport(video, x1, y1, x2, y2, fill);
-  if (fill) ++drawingWork;
+  if (fill) {
+    ++drawingWork;
+    markAllRowsWritten(video);
+  }
   charge(costs.serviceCall, costs.fillPixel, n);
 }
 
@@ -381,6 +398,7 @@ void Pc::setTextColour(float foreground, std::optional<float> background) {
 
 void Pc::printText(std::string_view cp437, bool lineBreak) {
   ++drawingWork;
+  markAllRowsWritten(video);  // a line break may scroll the text viewport
   const int cells = text::printText(video, cp437, lineBreak);
   charge(costs.serviceCall, costs.textCell, cells);
 }
@@ -393,27 +411,33 @@ void Pc::line(float x1, float y1, float x2, float y2, float colour, LineKind kin
   ++drawingWork;
   // A filled box goes through the plane writes of a fill, not pixel by pixel like an outline.
   const int64_t perPixel = kind == LineKind::FilledBox ? costs.fillPixel : costs.pixel;
+  wroteRows(y1, y2);
   charge(costs.serviceCall, perPixel, draw::line(video, x1, y1, x2, y2, colour, kind));
 }
 
 void Pc::lineTo(float x2, float y2, float colour) {
   ++drawingWork;
+  wroteRows(video.lastY, y2);
   charge(costs.serviceCall, costs.pixel, draw::lineTo(video, x2, y2, colour));
 }
 
 void Pc::pset(float x, float y, float colour) {
   ++drawingWork;
+  wroteRows(y, y);
   charge(costs.serviceCall, costs.pixel, draw::pset(video, x, y, colour));
 }
 
 void Pc::circle(float cx, float cy, float r, float colour, std::optional<draw::ArcRange> arc,
                 std::optional<float> aspect) {
   ++drawingWork;
+  // Whatever the aspect, an outline reaches no further up or down than the rounded radius.
+  wroteRows(cy - std::fabs(r) - 1, cy + std::fabs(r) + 1);
   charge(costs.serviceCall, costs.pixel, draw::circle(video, cx, cy, r, colour, arc, aspect));
 }
 
 void Pc::paint(float x, float y, float paintColour, std::optional<float> borderColour) {
   ++drawingWork;
+  // The fill marks the rows of its spans itself.
   charge(costs.serviceCall, costs.fillPixel, draw::paint(video, x, y, paintColour, borderColour));
 }
 
@@ -425,6 +449,7 @@ Block Pc::getBlock(float x1, float y1, float x2, float y2) {
 
 void Pc::putBlock(float x, float y, const Block& block, draw::PutAction action) {
   ++drawingWork;
+  wroteRows(y, y + static_cast<float>(block.height));
   charge(costs.serviceCall, costs.pixel, draw::putBlock(video, x, y, block, action));
 }
 

@@ -200,6 +200,12 @@ class Pc {
   // The calibration's counting loop: steps until a clock read shows another second.
   int64_t stepsWhileClockShows(int second);
   void syncWithHost();
+  // Marks the pixel rows a drawing between the heights ya and yb may touch (video.writtenRows),
+  // if they are tracked.
+  void wroteRows(float ya, float yb) {
+    if (video.tracksWrittenRows) markRowsBetween(ya, yb);
+  }
+  void markRowsBetween(float ya, float yb);
 
   uint64_t rngState_ = 0x853c49e6748fea9bULL;
   int64_t passStartedAt_ = 0;

@@ -70,6 +70,13 @@ struct Video {
   // Per page, bit r set where grid row r (0-based) may hold shadow text; a clear bit means the
   // row holds none, so drawing there has nothing to forget.
   std::vector<uint32_t> textRows;
+  // Per page, bit y set where pixel row y may have changed since the bits were last cleared: a
+  // copy of the game that flew on from another is made equal to it again by copying only those
+  // rows (the solver tries many codes from one node). Kept by the drawing services, with a row to
+  // spare, only while tracking is on: the game itself has no use for them and does not pay for
+  // them. Cleared only by whoever copies.
+  bool tracksWrittenRows = false;
+  std::vector<std::array<uint64_t, 8>> writtenRows;
 
   Dac dac = defaultDac();
 
@@ -88,6 +95,25 @@ struct Video {
   const uint8_t* shownPixels() const { return pages[shownPage].data(); }
   bool graphics() const { return mode != DisplayMode::Text80x25; }
 };
+
+// Pixel rows first..last (clamped to the screen) of the drawing page may have changed.
+inline void markRowsWritten(Video& v, int first, int last) {
+  if (!v.tracksWrittenRows || static_cast<std::size_t>(v.drawPage) >= v.writtenRows.size()) return;
+  first = first < 0 ? 0 : first;
+  last = last >= v.height ? v.height - 1 : last;
+  std::array<uint64_t, 8>& bits = v.writtenRows[v.drawPage];
+  while (first <= last) {
+    const int word = first >> 6, end = last < (word << 6) + 63 ? last : (word << 6) + 63;
+    const int n = end - first + 1;
+    bits[static_cast<std::size_t>(word)] |= (n == 64 ? ~uint64_t{0} : ((uint64_t{1} << n) - 1)) << (first & 63);
+    first = end + 1;
+  }
+}
+
+// Every row of every page may have changed (a new mode, a cleared screen, text).
+inline void markAllRowsWritten(Video& v) {
+  for (std::array<uint64_t, 8>& bits : v.writtenRows) bits.fill(~uint64_t{0});
+}
 
 // A row of the drawing page may now hold shadow text.
 inline void markTextRow(Video& v, int row) {

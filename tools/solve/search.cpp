@@ -282,6 +282,9 @@ class Search {
          uint64_t maxMemory, WorkerPool& pool, KeptMaps& kept)
       : style_(style), budget_(budget), maxMemory_(maxMemory), pool_(pool), goals_(goals), root_(std::make_unique<Program>(prepared)) {
     startAttempt(*root_, level);
+    // Every copy marks the rows it draws on, so that a trial is made equal to its node again by
+    // copying those rows back instead of the whole screen.
+    root_->pc.video.tracksWrittenRows = true;
     // The exit completes the level when the rim touches its disc.
     goals_.push_back({root_->state.exitX, root_->state.exitY, 10 * root_->state.sizeFactor + kExitReach});
     const FieldMaps::WayCosts& costs = style.moving;
@@ -449,9 +452,15 @@ class Search {
     return e;
   }
 
-  // Holds code from w (the node at id) on the copy t: its children, its passes, the exit.
-  void tryCode(int id, const Program& w, int code, Program& t, Expansion& e, const LookBase& base) const {
-    t = w;
+  // Holds code from w (the node at id) on the copy t: its children, its passes, the exit. t is
+  // made a copy of w whole for the first code tried and, after that, by copying back what the
+  // previous code's flight changed.
+  void tryCode(int id, Program& w, int code, bool first, Program& t, Expansion& e, const LookBase& base) const {
+    if (first) {
+      copyWhole(t, w);
+    } else {
+      copyBack(t, w);
+    }
     holdCode(id, code, t, e, &base);
   }
 
@@ -498,7 +507,7 @@ class Search {
       lookRows(w.pc.video, base);
       // The last code flies on w itself (its screen is then no base): the next node starts it afresh.
       for (std::size_t c = 0; c + 1 < codes_.size(); ++c)
-        tryCode(batch[i], w, codes_[c], *trial_[thread], done[i], base);
+        tryCode(batch[i], w, codes_[c], c == 0, *trial_[thread], done[i], base);
       holdCode(batch[i], codes_.back(), w, done[i], nullptr);
     });
   }

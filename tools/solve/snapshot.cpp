@@ -1,5 +1,7 @@
 #include "tools/solve/snapshot.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -96,6 +98,65 @@ void Snapshot::restore(Program& into, const Program& baseProgram) const {
   pages.resize(base.size());
   for (std::size_t page = 0; page < base.size(); ++page) pages[page] = base[page];
   for (const Run& r : runs_) std::memcpy(pages[r.page].data() + r.offset, changed_.data() + r.at, r.length);
+}
+
+namespace {
+
+void clearRowMarks(Program& p) {
+  for (std::array<uint64_t, 8>& bits : p.pc.video.writtenRows) bits.fill(0);
+}
+
+// Lends both programs' pages out while the rest of one is assigned to the other.
+class PagesAside {
+ public:
+  PagesAside(Program& a, Program& b) : a_(a), b_(b) { swapBoth(); }
+  ~PagesAside() { swapBoth(); }
+  PagesAside(const PagesAside&) = delete;
+  PagesAside& operator=(const PagesAside&) = delete;
+
+ private:
+  void swapBoth() {
+    std::swap(a_.pc.video.pages, aPages_);
+    std::swap(b_.pc.video.pages, bPages_);
+  }
+  Program &a_, &b_;
+  Pages aPages_, bPages_;
+};
+
+}  // namespace
+
+void copyWhole(Program& trial, const Program& node) {
+  trial = node;
+  clearRowMarks(trial);
+}
+
+void copyBack(Program& trial, Program& node) {
+  const Video& tv = trial.pc.video;
+  const Video& nv = node.pc.video;
+  bool sameShape = tv.tracksWrittenRows && tv.pages.size() == nv.pages.size() && tv.writtenRows.size() == tv.pages.size() &&
+                   tv.width == nv.width && tv.height == nv.height;
+  for (std::size_t i = 0; sameShape && i < tv.pages.size(); ++i) sameShape = tv.pages[i].size() == nv.pages[i].size();
+  if (!sameShape) {
+    copyWhole(trial, node);
+    return;
+  }
+  const std::vector<std::array<uint64_t, 8>> written = tv.writtenRows;
+  {
+    const PagesAside aside(trial, node);
+    trial = node;
+  }
+  const std::size_t width = static_cast<std::size_t>(nv.width);
+  for (std::size_t page = 0; page < written.size(); ++page) {
+    uint8_t* to = trial.pc.video.pages[page].data();
+    const uint8_t* from = nv.pages[page].data();
+    for (std::size_t word = 0; word < written[page].size(); ++word) {
+      for (uint64_t bits = written[page][word]; bits != 0; bits &= bits - 1) {
+        const std::size_t row = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+        if (row < static_cast<std::size_t>(nv.height)) std::memcpy(to + row * width, from + row * width, width);
+      }
+    }
+  }
+  clearRowMarks(trial);
 }
 
 std::size_t Snapshot::bytes() const {

@@ -35,4 +35,12 @@ class Snapshot {
   std::optional<std::vector<std::string>> levelCodes_;
 };
 
+// A trial's copy of a search node, made equal to the node again between the codes tried from it.
+// copyWhole assigns the node whole; copyBack, once the trial has flown on from such a copy,
+// assigns everything but the pages and copies back only the pixel rows the trial drew on since
+// (video.writtenRows), falling back to a whole copy when the pages changed shape. Both leave the
+// trial's row marks cleared. The node is left as it was.
+void copyWhole(Program& trial, const Program& node);
+void copyBack(Program& trial, Program& node);
+
 }  // namespace kliv::tools
