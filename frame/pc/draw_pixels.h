@@ -113,7 +113,7 @@ inline int span(Video& v, int x1, int x2, int y, uint8_t c) {
   if (x1 > x2) return 0;
   uint8_t* row = v.drawPixels() + static_cast<std::size_t>(y) * v.width;
   std::fill(row + x1, row + x2 + 1, c);
-  if (v.tracksWrittenRows) markRowsWritten(v, y, y);  // a fill's extent is known only as it goes
+  markRowsWritten(v, y, y);  // a fill's extent is known only as it goes
   uint8_t* shadowRow = v.shadow[v.drawPage].data() + static_cast<std::size_t>(y / v.cellHeight) * v.cols;
   std::fill(shadowRow + x1 / 8, shadowRow + x2 / 8 + 1, uint8_t{0});
   return x2 - x1 + 1;
